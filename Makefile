@@ -1,0 +1,46 @@
+# The two commands a newcomer needs:
+#   make run    install what is missing, build, start Quorvane
+#   make test   install what is missing, build, run every test
+BUILD_DIR ?= build
+BENCH_DIR ?= build-bench
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run test bench build deps-run deps-test deps-bench install clean
+
+deps-run:
+	@tools/install-deps.sh run
+
+deps-test:
+	@tools/install-deps.sh test
+
+deps-bench:
+	@tools/install-deps.sh bench
+
+$(BUILD_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: deps-run
+	@$(MAKE) --no-print-directory build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display found: run it under Xvfb with 'xvfb-run -s \"-screen 0 1280x800x24\" $(BUILD_DIR)/src/quorvane'."; \
+	  exit 1; \
+	fi
+	$(BUILD_DIR)/src/quorvane
+
+test: deps-test
+	@$(MAKE) --no-print-directory build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps-bench
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCHMARKS=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target quorvane_bench
+	$(BENCH_DIR)/bench/quorvane_bench
+
+install: build
+	cmake --install $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR) $(BENCH_DIR)

@@ -1,0 +1,80 @@
+#include "bibleelement.h"
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QTreeWidgetItem>
+
+// Rebuilds the chapter tree for book p_Id and makes its first verse current, or its last one
+// when a backward step asked for it. The display follows through currentItemChanged.
+void MainWindow::fillBookContent(int p_Id)
+{
+    ui->contents_list->clear();
+    if (p_Id < 0 || p_Id >= m_Books.size())
+        return;
+
+    const BibleElement* book = m_Books.at(p_Id);
+    const QList<BibleElement*>& chapters = book->getChildren();
+
+    // Build the items detached and hand them over in one call: the view then lays out once.
+    QList<QTreeWidgetItem*> chapterItems;
+    chapterItems.reserve(chapters.size());
+    for (const BibleElement* chapter : chapters) {
+        auto* chapterItem = new QTreeWidgetItem(QStringList(chapter->getName()));
+        const QList<BibleElement*>& verses = chapter->getChildren();
+        QList<QTreeWidgetItem*> verseItems;
+        verseItems.reserve(verses.size());
+        for (BibleElement* verse : verses) {
+            auto* verseItem = new QTreeWidgetItem(QStringList(verse->getName()));
+            verseItem->setData(0, Qt::UserRole, QVariant::fromValue(verse));
+            verseItems.append(verseItem);
+        }
+        chapterItem->addChildren(verseItems);
+        chapterItems.append(chapterItem);
+    }
+    ui->contents_list->addTopLevelItems(chapterItems);
+
+    QTreeWidgetItem* choice = nullptr;
+    if (m_SelectLastVerse) {
+        if (!chapterItems.isEmpty()) {
+            QTreeWidgetItem* lastChapter = chapterItems.last();
+            if (lastChapter->childCount() > 0)
+                choice = lastChapter->child(lastChapter->childCount() - 1);
+        }
+        m_SelectLastVerse = false;
+    } else if (!chapterItems.isEmpty() && chapterItems.first()->childCount() > 0) {
+        choice = chapterItems.first()->child(0);
+    }
+    ui->contents_list->setCurrentItem(choice, 0);
+}
+
+// The chapter tree follows every change of its current item, by mouse, keyboard or program.
+void MainWindow::itemClicked(QTreeWidgetItem* p_Item, QTreeWidgetItem* p_Id)
+{
+    Q_UNUSED(p_Id)
+    showItem(p_Item);
+}
+
+// The result tree follows mouse clicks only.
+void MainWindow::itemClicked(QTreeWidgetItem* p_Item, int p_Id)
+{
+    Q_UNUSED(p_Id)
+    showItem(p_Item);
+}
+
+void MainWindow::showItem(QTreeWidgetItem* p_Item)
+{
+    ui->text_label->setText(QString());
+    ui->name_edit->setText(QString());
+    if (!p_Item)
+        return;
+
+    const QVariant data = p_Item->data(0, Qt::UserRole);
+    if (!data.canConvert(qMetaTypeId<BibleElement*>()))
+        return;
+    m_CurrentVerse = qvariant_cast<BibleElement*>(data);
+    if (!m_CurrentVerse)
+        return;
+    ui->name_edit->setText(m_CurrentVerse->getName());
+    ui->text_label->setText(m_CurrentVerse->textCount() > 0 ? m_CurrentVerse->getText(0)
+                                                            : QString());
+}

@@ -1,0 +1,73 @@
+#include "mainwindow.h"
+
+#include "ui_mainwindow.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QResizeEvent>
+
+MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+
+    // The window draws an open book as its own background; the book's outline is its shape.
+    setAttribute(Qt::WA_TranslucentBackground, true);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+
+    connect(ui->book_box, SIGNAL(currentRowChanged(int)), this, SLOT(fillBookContent(int)));
+    connect(ui->contents_list, SIGNAL(currentItemChanged(QTreeWidgetItem*, QTreeWidgetItem*)), this,
+            SLOT(itemClicked(QTreeWidgetItem*, QTreeWidgetItem*)));
+    connect(ui->found_tree, SIGNAL(itemClicked(QTreeWidgetItem*, int)), this,
+            SLOT(itemClicked(QTreeWidgetItem*, int)));
+    connect(ui->search_edit, SIGNAL(textChanged(QString)), this, SLOT(findWord(QString)));
+    connect(ui->close_button, SIGNAL(clicked()), this, SLOT(close()));
+    connect(ui->minimize_button, SIGNAL(clicked()), this, SLOT(minimize()));
+    connect(ui->help_button, SIGNAL(clicked()), this, SLOT(showAboutDialog()));
+    connect(ui->prev_button, SIGNAL(clicked()), this, SLOT(goPrev()));
+    connect(ui->next_button, SIGNAL(clicked()), this, SLOT(goNext()));
+
+    ui->bookmark_icon->hide();
+    m_SelectLastVerse = false;
+    ui->title_label->setText(QCoreApplication::applicationName());
+
+    fillBooks();
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+    // The elements themselves are child objects and go with the window.
+    m_Books.clear();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* p_Event)
+{
+    Q_UNUSED(p_Event)
+    ui->backgroung_label->move(0, 0);
+    ui->backgroung_label->resize(width(), height());
+    const QPixmap picture(QStringLiteral("://images/the_book.png"));
+    ui->backgroung_label->setPixmap(picture.scaledToWidth(width(), Qt::SmoothTransformation));
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* p_Event)
+{
+    const QPointF position = p_Event->localPos();
+    m_DragX = qRound(position.x());
+    m_DragY = qRound(position.y());
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* p_Event)
+{
+    // Dragging starts on the book list's scroll bar or on a button as well; those keep the mouse.
+    if (ui->book_box->underMouse() || ui->minimize_button->underMouse() ||
+        ui->help_button->underMouse() || ui->close_button->underMouse())
+        return;
+    const QPointF global = p_Event->screenPos();
+    move(qRound(global.x()) - m_DragX, qRound(global.y()) - m_DragY);
+}
+
+void MainWindow::minimize()
+{
+    setWindowState(Qt::WindowMinimized);
+}

@@ -1,0 +1,56 @@
+#ifndef QUORVANE_MAINWINDOW_H
+#define QUORVANE_MAINWINDOW_H
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+class BibleElement;
+class QMouseEvent;
+class QResizeEvent;
+class QTreeWidgetItem;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The program's one window: a frameless, translucent open book that owns the whole text.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* p_Parent = nullptr);
+    ~MainWindow() override;
+
+protected:
+    void mousePressEvent(QMouseEvent* p_Event) override;
+    void mouseMoveEvent(QMouseEvent* p_Event) override;
+    void resizeEvent(QResizeEvent* p_Event) override;
+
+private slots:
+    void showAboutDialog();
+    void fillBooks();
+    void fillBookContent(int p_Id);
+    QString readBookFromFile(QString p_File);
+    void itemClicked(QTreeWidgetItem* p_Item, QTreeWidgetItem* p_Id);
+    void itemClicked(QTreeWidgetItem* p_Item, int p_Id);
+    void findWord(QString p_Word);
+    void minimize();
+    void goNext();
+    void goPrev();
+
+private:
+    void showItem(QTreeWidgetItem* p_Item);
+
+    Ui::MainWindow* ui;
+    QList<BibleElement*> m_Books;
+    int m_DragX = 0;
+    int m_DragY = 0;
+    BibleElement* m_CurrentVerse = nullptr;
+    bool m_SelectLastVerse = false;
+
+    friend class MainWindowInspector;
+};
+
+#endif // QUORVANE_MAINWINDOW_H

@@ -1,0 +1,40 @@
+#!/bin/sh
+# Installs, from Debian's archive, whatever the chosen target still lacks.
+#   tools/install-deps.sh run     what building and running the program needs
+#   tools/install-deps.sh test    that, plus what the test suite drives
+#   tools/install-deps.sh bench   that, plus the benchmark tools
+set -eu
+
+run_pkgs="cmake make g++ qtbase5-dev qtbase5-dev-tools"
+test_pkgs="$run_pkgs xvfb xauth xdotool x11-utils xcompmgr tesseract-ocr tesseract-ocr-eng imagemagick
+  icoutils g++-mingw-w64-x86-64 wine wine64 clang libclang-rt-14-dev valgrind desktop-file-utils
+  libsword-dev sword-text-web"
+bench_pkgs="$run_pkgs libbenchmark-dev ripgrep valgrind"
+
+case "${1:-run}" in
+run) wanted=$run_pkgs ;;
+test) wanted=$test_pkgs ;;
+bench) wanted=$bench_pkgs ;;
+*) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac
+
+missing=""
+for p in $wanted; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=""
+elif command -v sudo >/dev/null 2>&1; then
+    sudo="sudo"
+else
+    echo "Missing packages:$missing - run this as root or install sudo." >&2
+    exit 1
+fi
+echo "Installing from Debian's archive:$missing"
+$sudo apt-get update -qq
+# wine pulls in the i386 architecture's libraries when it is enabled; without it wine64 alone works.
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
