@@ -1,4 +1,4 @@
-#include "mainwindow.h"
+#include "testsupport.h"
 
 #include <QLabel>
 #include <QtTest>
