@@ -1,12 +1,9 @@
 #include "fileversion.h"
 #include "mainwindow.h"
-#include "versionrecord.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <string>
-
-QUORVANE_EMBED_FILE_VERSION
 
 int main(int argc, char* argv[])
 {
