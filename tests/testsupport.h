@@ -32,17 +32,17 @@ private:
 };
 
 // While alive, the data folder holds only the files of one fixture collection (built by the
-// tests' CMake from tests/fixtures/<name>.qrc); an empty name leaves the folder empty.
+// tests' CMake from tests/fixtures/<name>/data.qrc), beside the program's pictures; an empty name
+// leaves the folder empty.
 class FixtureData
 {
 public:
     explicit FixtureData(const QString& p_Name)
     {
         qCleanupResources_quorvane();
-        if (!p_Name.isEmpty()) {
-            m_File = QStringLiteral(QUORVANE_FIXTURE_DIR "/") + p_Name + QStringLiteral(".rcc");
-            m_Registered = QResource::registerResource(m_File);
-        }
+        const QString name = p_Name.isEmpty() ? QStringLiteral("nodata") : p_Name;
+        m_File = QStringLiteral(QUORVANE_FIXTURE_DIR "/") + name + QStringLiteral(".rcc");
+        m_Registered = QResource::registerResource(m_File);
     }
     ~FixtureData()
     {
@@ -53,7 +53,7 @@ public:
     FixtureData(const FixtureData&) = delete;
     FixtureData& operator=(const FixtureData&) = delete;
 
-    bool isValid() const { return m_File.isEmpty() || m_Registered; }
+    bool isValid() const { return m_Registered; }
 
 private:
     QString m_File;

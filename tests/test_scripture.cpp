@@ -1,0 +1,296 @@
+#include "testsupport.h"
+
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+// The loader turns one framed XML file into book, chapter and verse elements and book rows;
+// the catalogue loads every data file of the resource folder and opens the first book.
+class TestScripture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_Directory.isValid()); }
+
+    void loader_data();
+    void loader();
+    void missingFile();
+    void elementsBelongToWindow();
+    void catalogueOrder_data();
+    void catalogueOrder();
+    void catalogueWithoutData();
+    void catalogueWithCompiledInText();
+
+private:
+    QTemporaryDir m_Directory;
+};
+
+static QByteArray framed(const QByteArray& p_Xml)
+{
+    return qCompress(p_Xml, 9);
+}
+
+static QByteArray document(const QByteArray& p_Body)
+{
+    return "<?xml version=\"1.0\"?>\n<BIBLE NAME=\"Test\">\n" + p_Body + "</BIBLE>\n";
+}
+
+// One line per element added after p_First: books, their chapters and the chapters' verses.
+static QStringList describe(const QList<BibleElement*>& p_Books, int p_First)
+{
+    QStringList lines;
+    for (int i = p_First; i < p_Books.size(); ++i) {
+        const BibleElement* book = p_Books.at(i);
+        lines << QStringLiteral("B ") + book->getName();
+        for (const BibleElement* chapter : book->getChildren()) {
+            lines << QStringLiteral(" C ") + chapter->getName();
+            for (const BibleElement* verse : chapter->getChildren()) {
+                // A verse holds exactly one text and no children; anything else shows.
+                QString line = QStringLiteral("  V ") + verse->getName();
+                if (verse->textCount() == 1 && verse->getChildren().isEmpty())
+                    line += QStringLiteral(" = ") + verse->getText(0);
+                else
+                    line += QStringLiteral(" has %1 texts and %2 children")
+                                .arg(verse->textCount())
+                                .arg(verse->getChildren().size());
+                lines << line;
+            }
+        }
+    }
+    return lines;
+}
+
+void TestScripture::loader_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("resultIsNull");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("added");
+
+    const QByteArray ruth = "<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\">"
+                            "<VERSE NUMBER=\"1\" TEXT=\"In the days\"/>"
+                            "<VERSE NUMBER=\"2\" TEXT=\"The name\"/></CHAPTER></BOOK>\n";
+    const QStringList ruthLines = {"B Ruth", " C Ruth 1", "  V Ruth 1:1 = In the days",
+                                   "  V Ruth 1:2 = The name"};
+
+    QTest::newRow("empty file") << QByteArray() << true << QString() << QStringList();
+    QTest::newRow("four bytes") << QByteArray("\x00\x00\x00\x05", 4) << true << QString()
+                                << QStringList();
+    QByteArray damaged = framed(document(ruth));
+    damaged.chop(damaged.size() / 2);
+    QTest::newRow("damaged stream") << damaged << true << QString() << QStringList();
+    QTest::newRow("not framed") << document(ruth) << true << QString() << QStringList();
+    QTest::newRow("starts with NUL")
+        << framed(QByteArray("\0<BIBLE/>", 9)) << true << QString() << QStringList();
+
+    QTest::newRow("whole document") << framed(document(ruth)) << false << "Ruth" << ruthLines;
+    QTest::newRow("byte-order mark")
+        << framed("\xEF\xBB\xBF" + document(ruth)) << false << "Ruth" << ruthLines;
+    QTest::newRow("declared encoding ignored")
+        << framed("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><BIBLE><BOOK NAME=\"Job\">"
+                  "<CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"Job\xE2\x80\x99s\"/>"
+                  "</CHAPTER></BOOK></BIBLE>")
+        << false << "Job"
+        << QStringList({"B Job", " C Job 1", QStringLiteral("  V Job 1:1 = Job\u2019s")});
+    QTest::newRow("NUL ends the text")
+        << framed(document(ruth).replace("The name", QByteArray("The\0name", 8))) << false << ""
+        << QStringList({"B Ruth", " C Ruth 1", "  V Ruth 1:1 = In the days"});
+
+    QByteArray tenBooks;
+    for (int i = 1; i <= 9; ++i)
+        tenBooks += "<BOOK NAME=\"B" + QByteArray::number(i) +
+                    "\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"t\"/></CHAPTER></BOOK>";
+    tenBooks += "<BOOK NAME=\"B10\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"a\"/>"
+                "<VERSE NUMBER=\"2\" TEXT=\"b\"/><VERSE NUMBER=\"3\" TE";
+    QStringList tenLines;
+    for (int i = 1; i <= 9; ++i)
+        tenLines << QStringLiteral("B B%1").arg(i) << QStringLiteral(" C B%1 1").arg(i)
+                 << QStringLiteral("  V B%1 1:1 = t").arg(i);
+    tenLines << "B B10"
+             << " C B10 1"
+             << "  V B10 1:1 = a"
+             << "  V B10 1:2 = b";
+    QTest::newRow("breaks off in the tenth book")
+        << framed("<BIBLE>" + tenBooks) << false << "" << tenLines;
+
+    QTest::newRow("no book") << framed("<?xml version=\"1.0\"?><BIBLE NAME=\"x\"/>") << false << ""
+                             << QStringList();
+    QTest::newRow("chapter before the first book")
+        << framed(document("<CHAPTER NUMBER=\"9\"><VERSE NUMBER=\"1\" TEXT=\"lost\"/></CHAPTER>" +
+                           ruth))
+        << false << "Ruth" << ruthLines;
+    QTest::newRow("verse before a new book's first chapter")
+        << framed(document("<BOOK NAME=\"Jude\"><CHAPTER NUMBER=\"1\">"
+                           "<VERSE NUMBER=\"1\" TEXT=\"a\"/></CHAPTER></BOOK>"
+                           "<BOOK NAME=\"Acts\"><VERSE NUMBER=\"26\" TEXT=\"b\"/>"
+                           "<CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"c\"/></CHAPTER>"
+                           "</BOOK>"))
+        << false << "Acts"
+        << QStringList({"B Jude", " C Jude 1", "  V Jude 1:1 = a", "  V Jude 1:26 = b", "B Acts",
+                        " C Acts 1", "  V Acts 1:1 = c"});
+    QTest::newRow("two books of the same name")
+        << framed(document("<BOOK NAME=\"Mark\"/><BOOK NAME=\"Mark\"/>")) << false << "Mark"
+        << QStringList({"B Mark", "B Mark"});
+    // The result is the last book's name, here the null string of a missing attribute.
+    QTest::newRow("missing name and number")
+        << framed(document("<BOOK><CHAPTER NUMBER=\"1\"><VERSE TEXT=\"x\"/></CHAPTER>"
+                           "<CHAPTER><VERSE NUMBER=\"2\" TEXT=\"y\"/></CHAPTER></BOOK>"))
+        << true << "" << QStringList({"B ", " C  1", "  V  1: = x", " C  ", "  V  :2 = y"});
+    QTest::newRow("labels are text")
+        << framed(document("<BOOK NAME=\"James\"><CHAPTER NUMBER=\"1\">"
+                           "<VERSE TEXT=\"t\" NUMBER=\"7, 8\"/>"
+                           "<VERSE NUMBER=\" 024a \" TEXT=\"  spaced  \"/>"
+                           "<VERSE NUMBER=\"3\" TEXT=\"\"/></CHAPTER></BOOK>"))
+        << false << "James"
+        << QStringList({"B James", " C James 1", "  V James 1:7, 8 = t",
+                        "  V James 1: 024a  =   spaced  ", "  V James 1:3 = "});
+    QTest::newRow("character references")
+        << framed(document("<BOOK NAME=\"Psalms\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" "
+                           "TEXT=\"Blessed&#13;&#10;is the man &amp; &lt;x&gt;\"/>"
+                           "</CHAPTER></BOOK>"))
+        << false << "Psalms"
+        << QStringList({"B Psalms", " C Psalms 1", "  V Psalms 1:1 = Blessed\r\nis the man & <x>"});
+    QTest::newRow("foreign elements are skipped, not their content")
+        << framed(document("<NOTE NAME=\"n\"><BOOK NAME=\"Tobit\"><note><CHAPTER NUMBER=\"2\">"
+                           "<x><VERSE NUMBER=\"1\" TEXT=\"t\"/></x></CHAPTER></note></BOOK>"
+                           "<book NAME=\"lower\"/></NOTE>"))
+        << false << "Tobit" << QStringList({"B Tobit", " C Tobit 2", "  V Tobit 2:1 = t"});
+}
+
+void TestScripture::loader()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, resultIsNull);
+    QFETCH(QString, result);
+    QFETCH(QStringList, added);
+
+    FixtureData data(QStringLiteral("mini"));
+    QVERIFY(data.isValid());
+    MainWindow window;
+    MainWindowInspector inspector(window);
+    const int before = inspector.books().size();
+    QVERIFY(before > 0);
+    const int rowsBefore = inspector.ui()->book_box->count();
+    const int currentRow = inspector.ui()->book_box->currentRow();
+
+    const QString path = m_Directory.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+
+    const QString returned = inspector.readBookFromFile(path);
+    QCOMPARE(returned.isNull(), resultIsNull);
+    QCOMPARE(returned, result);
+    QCOMPARE(describe(inspector.books(), before), added);
+
+    // One row per new book, showing its name, in the same order.
+    QListWidget* books = inspector.ui()->book_box;
+    QCOMPARE(books->count() - rowsBefore, inspector.books().size() - before);
+    for (int i = before; i < inspector.books().size(); ++i)
+        QCOMPARE(books->item(i)->text(), inspector.books().at(i)->getName());
+    QCOMPARE(books->currentRow(), currentRow);
+}
+
+void TestScripture::missingFile()
+{
+    FixtureData data(QStringLiteral("mini"));
+    MainWindow window;
+    MainWindowInspector inspector(window);
+    const int before = inspector.books().size();
+    const QString returned = inspector.readBookFromFile(m_Directory.filePath("absent.dat"));
+    QVERIFY(returned.isNull());
+    QCOMPARE(inspector.books().size(), before);
+}
+
+void TestScripture::elementsBelongToWindow()
+{
+    FixtureData data(QStringLiteral("mini"));
+    QPointer<BibleElement> verse;
+    {
+        MainWindow window;
+        MainWindowInspector inspector(window);
+        BibleElement* book = inspector.books().first();
+        verse = book->getChildren().first()->getChildren().first();
+        QCOMPARE(verse->parent(), &window);
+        QCOMPARE(book->getChildren().first()->parent(), &window);
+        // The child list owns nothing: deleting a book leaves its chapters in place.
+        QPointer<BibleElement> chapter = book->getChildren().first();
+        delete book;
+        QVERIFY(!chapter.isNull());
+    }
+    QVERIFY(verse.isNull());
+}
+
+void TestScripture::catalogueOrder_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("smaller file first") << "order" << QStringList({"Small", "Large"});
+    QTest::newRow("equal sizes by descending name") << "equal" << QStringList({"Other", "First"});
+    QTest::newRow("extension in capitals, no other files, no folders")
+        << "names" << QStringList({"Upper"});
+}
+
+void TestScripture::catalogueOrder()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, rows);
+
+    FixtureData data(fixture);
+    QVERIFY(data.isValid());
+    MainWindow window;
+    MainWindowInspector inspector(window);
+
+    QStringList shown;
+    for (int i = 0; i < inspector.ui()->book_box->count(); ++i)
+        shown << inspector.ui()->book_box->item(i)->text();
+    QCOMPARE(shown, rows);
+    QCOMPARE(inspector.ui()->book_box->currentRow(), 0);
+    QVERIFY(inspector.ui()->book_box->item(0)->isSelected());
+    QCOMPARE(inspector.ui()->contents_list->topLevelItem(0)->text(0), rows.first() + " 1");
+}
+
+void TestScripture::catalogueWithoutData()
+{
+    FixtureData data(QString{});
+    MainWindow window;
+    MainWindowInspector inspector(window);
+    QCOMPARE(inspector.ui()->book_box->count(), 0);
+    QCOMPARE(inspector.ui()->book_box->currentRow(), -1);
+    QCOMPARE(inspector.ui()->contents_list->topLevelItemCount(), 0);
+    QVERIFY(!inspector.currentVerse());
+    QVERIFY(inspector.ui()->name_edit->text().isEmpty());
+}
+
+void TestScripture::catalogueWithCompiledInText()
+{
+    MainWindow window;
+    MainWindowInspector inspector(window);
+    QListWidget* books = inspector.ui()->book_box;
+    QCOMPARE(books->count(), 73);
+    QCOMPARE(books->item(0)->text(), QStringLiteral("Genesis"));
+    QCOMPARE(books->item(72)->text(), QStringLiteral("Revelation"));
+    QCOMPARE(books->currentRow(), 0);
+    QVERIFY(books->item(0)->isSelected());
+
+    // The first book is open at its first verse, and nothing else happened on the way.
+    QTreeWidgetItem* current = inspector.ui()->contents_list->currentItem();
+    QVERIFY(current);
+    QCOMPARE(current->text(0), QStringLiteral("Genesis 1:1"));
+    QCOMPARE(inspector.ui()->name_edit->text(), QStringLiteral("Genesis 1:1"));
+    QCOMPARE(inspector.currentVerse(),
+             inspector.books().first()->getChildren().first()->getChildren().first());
+    QVERIFY(!inspector.selectLastVerse());
+
+    const int before = inspector.books().size();
+    QCOMPARE(inspector.readBookFromFile(QStringLiteral("://data/bible.dat")),
+             QStringLiteral("Revelation"));
+    QCOMPARE(inspector.books().size(), before + 73);
+}
+
+QTEST_MAIN(TestScripture)
+#include "test_scripture.moc"
