@@ -1,0 +1,43 @@
+# The Windows resources and the Windows readFileVersion(), checked on Linux: console probes are
+# cross-compiled with MinGW-w64, run under wine and their resources listed with icoutils.
+if(WIN32)
+    return()
+endif()
+
+find_program(QUORVANE_MINGW_CXX x86_64-w64-mingw32-g++)
+find_program(QUORVANE_MINGW_WINDRES x86_64-w64-mingw32-windres)
+find_program(QUORVANE_WINE NAMES wine wine64)
+find_program(QUORVANE_WRESTOOL wrestool)
+find_program(QUORVANE_ICOTOOL icotool)
+foreach(_tool QUORVANE_MINGW_CXX QUORVANE_MINGW_WINDRES QUORVANE_WINE QUORVANE_WRESTOOL
+        QUORVANE_ICOTOOL)
+    if(NOT ${_tool})
+        message(STATUS "Windows resource tests not registered: ${_tool} not found "
+                       "(install g++-mingw-w64-x86-64, wine, wine64 and icoutils)")
+        return()
+    endif()
+endforeach()
+
+set(_probe_dir ${CMAKE_CURRENT_BINARY_DIR}/windows-probes)
+add_test(NAME windows_probes_build
+    COMMAND ${CMAKE_COMMAND}
+        -DPROBE_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/windows
+        -DPROBE_BINARY_DIR=${_probe_dir}
+        -DQUORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+        -DQUORVANE_VERSION=${PROJECT_VERSION}
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/windows/build-probes.cmake)
+set_tests_properties(windows_probes_build PROPERTIES
+    FIXTURES_SETUP windows_probes TIMEOUT 300)
+
+quorvane_add_test(test_windows SOURCES test_windows.cpp)
+target_compile_definitions(test_windows PRIVATE
+    WINDOWS_PROBE_DIR="${_probe_dir}"
+    WINE_PREFIX="${CMAKE_CURRENT_BINARY_DIR}/wineprefix"
+    WINE_PROGRAM="${QUORVANE_WINE}"
+    WRESTOOL_PROGRAM="${QUORVANE_WRESTOOL}"
+    ICOTOOL_PROGRAM="${QUORVANE_ICOTOOL}"
+    MAIN_ICON_FILE="${PROJECT_SOURCE_DIR}/resources/images/main_icon.ico"
+    MANIFEST_FILE="${PROJECT_SOURCE_DIR}/resources/quorvane.manifest"
+    QUORVANE_PROJECT_VERSION="${PROJECT_VERSION}")
+# The first start of wine on a new prefix sets the prefix up, which takes a while.
+set_tests_properties(test_windows PROPERTIES FIXTURES_REQUIRED windows_probes TIMEOUT 600)
