@@ -53,6 +53,11 @@ function(quorvane_stamp_version target version)
         set_property(SOURCE ${_dir}/${target}.rc APPEND PROPERTY OBJECT_DEPENDS
             ${_QUORVANE_SOURCE_DIR}/resources/images/main_icon.ico
             ${_QUORVANE_SOURCE_DIR}/resources/quorvane.manifest)
+        # The script carries the manifest; the Microsoft linker would otherwise embed one of its
+        # own under the same ID.
+        if(MSVC)
+            target_link_options(${target} PRIVATE /MANIFEST:NO)
+        endif()
     elseif(NOT APPLE)
         quorvane_split_version(${version} QUORVANE_VERSION)
         configure_file(${_QUORVANE_VERSION_MODULE_DIR}/versionrecord.cpp.in
