@@ -34,12 +34,13 @@ CHAPTER_TREE_WIDTH = 180
 LIST_GAP = 6
 
 # What the steps look for, all from the World English Bible as compiled into the program.
-FIRST_VERSE = "Genesis 1:1"
+FIRST_VERSE = ("Genesis 1:1", ["beginning", "heavens"])
 BOOK = "Ruth"
 LAST_VERSE_OF_FIRST_CHAPTER = "Ruth 1:22"
 FIRST_VERSE_OF_SECOND_CHAPTER = ("Ruth 2:1", ["Naomi", "relative", "Boaz"])
-SEARCH_WORD = "Zephyrquill"
-SEARCH_HIT = ("Ruth", "Ruth 2", "Ruth 2:3", ["gleaned", "shepherd"])
+# A word found in one verse only, so the result tree has one row per level.
+SEARCH_WORD = "flooded"
+SEARCH_HIT = ("Genesis", "Genesis 7", "Genesis 7:24", ["waters", "flooded", "fifty days"])
 VERSION = "1.0.0.0"
 
 
@@ -167,7 +168,7 @@ class Session:
 def drag_the_window(s):
     s.next_step("drag the window by its title")
     s.find_anchors("started")
-    s.expect_verse("started", FIRST_VERSE)
+    s.expect_verse("started", *FIRST_VERSE)
     x0, y0, w, h = s.x.geometry(s.wid)
     title = s.anchors["title"]
     # Press left of the title text: still the title label, which leaves the press to the window.
@@ -183,7 +184,7 @@ def drag_the_window(s):
     if (w1, h1) != (w, h):
         raise Failure("dragging changed the window's size from %r to %r" % ((w, h), (w1, h1)))
     # The labels must have travelled with the window.
-    s.expect_verse("dragged", FIRST_VERSE)
+    s.expect_verse("dragged", *FIRST_VERSE)
     print("    moved from %r to %r" % ((x0, y0), (x1, y1)), flush=True)
 
 
