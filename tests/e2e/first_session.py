@@ -43,6 +43,9 @@ SEARCH_WORD = "flooded"
 SEARCH_HIT = ("Genesis", "Genesis 7", "Genesis 7:24", ["waters", "flooded", "fifty days"])
 VERSION = "1.0.0.0"
 
+# How long a check keeps looking at the screen before it gives up.
+LOOK_TIMEOUT = 15
+
 
 class Session:
     def __init__(self, xserver, proc, shots):
@@ -79,25 +82,24 @@ class Session:
             raise Failure("the program ended by itself, with status %d" % self.proc.returncode)
         return True
 
-    def read(self, name, box, attempts=6):
-        """Screenshots and reads box until accept(lines) holds; gives back the lines either way.
-        Rendering is asynchronous, so a first look may come too early."""
-        for attempt in range(attempts):
+    def look_until(self, name, box, accept, what, in_window=True, psm=4):
+        """Screenshots and reads box until accept(lines) gives something true, and returns that.
+        Rendering is asynchronous and the machine may be busy, so a first look may come too
+        early; the screen is read again until LOOK_TIMEOUT has passed."""
+        deadline = time.monotonic() + LOOK_TIMEOUT
+        pause = 0.3
+        while True:
             self.alive()
             shot = self.shot(name)
-            lines = read_lines(shot, self.on_screen(box))
-            yield lines
-            time.sleep(0.4 + 0.2 * attempt)
-
-    def look_until(self, name, box, accept, what):
-        seen = []
-        for lines in self.read(name, box):
-            seen = lines
+            lines = read_lines(shot, self.on_screen(box) if in_window else box, psm=psm)
             found = accept(lines)
             if found:
                 return found
-        raise Failure("%s: expected %s; the screen showed %r"
-                      % (name, what, [l.text for l in seen]))
+            if time.monotonic() >= deadline:
+                raise Failure("%s: expected %s; the screen showed %r"
+                              % (name, what, [l.text for l in lines]))
+            time.sleep(pause)
+            pause = min(pause * 1.5, 2.0)
 
     def find_anchors(self, name):
         """Finds the left page's labels; the lists and the search field are placed from them."""
@@ -270,16 +272,8 @@ def about_dialog(s):
         return re.search(r"\bQuorvane\b", text) and re.search(
             r"(?<![\d.])" + re.escape(VERSION) + r"(?![\d.])", text)
 
-    lines, found = [], None
-    for _ in range(5):
-        lines = read_lines(s.shot("about"), (x, y, w, h), psm=11)
-        found = accept(lines)
-        if found:
-            break
-        time.sleep(0.5)
-    if not found:
-        raise Failure("the About dialog should show 'Quorvane' and '%s'; it showed %r"
-                      % (VERSION, [l.text for l in lines]))
+    lines = s.look_until("about", (x, y, w, h), lambda lines: accept(lines) and lines,
+                         "'Quorvane' and '%s'" % VERSION, in_window=False, psm=11)
     version_line = find_line(lines, r".*" + re.escape(VERSION) + r".*")
     if version_line.text != VERSION:
         raise Failure("the version line should read just '%s', not %r"
