@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "ui_mainwindow.h"
+#include "windowshape.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -47,7 +48,14 @@ void MainWindow::resizeEvent(QResizeEvent* p_Event)
     ui->backgroung_label->move(0, 0);
     ui->backgroung_label->resize(width(), height());
     const QPixmap picture(QStringLiteral("://images/the_book.png"));
-    ui->backgroung_label->setPixmap(picture.scaledToWidth(width(), Qt::SmoothTransformation));
+    const QPixmap scaled = picture.scaledToWidth(width(), Qt::SmoothTransformation);
+    ui->backgroung_label->setPixmap(scaled);
+    // Without a compositing manager X11 draws the transparent pixels black: there the window
+    // takes the book's outline as its shape instead.
+    if (windowSystemComposites())
+        clearMask();
+    else
+        setMask(windowShape(scaled));
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* p_Event)

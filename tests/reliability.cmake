@@ -1,0 +1,66 @@
+# Reliability: the window's shape, a whole session under a memory checker, the loader's fuzzer,
+# the installed program on a Linux desktop, and the window on a bare X server.
+
+quorvane_add_test(test_windowshape SOURCES test_windowshape.cpp)
+quorvane_add_test(test_lifecycle SOURCES test_lifecycle.cpp)
+
+if(NOT QUORVANE_SANITIZE)
+    # The session under valgrind's memcheck: any invalid access, or any block lost for good, from
+    # our code fails it. What the toolkit and the libraries under it allocate once and keep until
+    # exit is suppressed in the named, explained entries of sanitizers/valgrind.supp.
+    find_program(QUORVANE_VALGRIND valgrind)
+    if(QUORVANE_VALGRIND)
+        add_test(NAME test_lifecycle_memcheck
+                 COMMAND ${QUORVANE_VALGRIND} --tool=memcheck --error-exitcode=1
+                         --leak-check=full --show-leak-kinds=definite,indirect
+                         --errors-for-leak-kinds=definite,indirect --num-callers=40
+                         --suppressions=${CMAKE_CURRENT_SOURCE_DIR}/sanitizers/valgrind.supp
+                         --gen-suppressions=all $<TARGET_FILE:test_lifecycle>)
+        set_tests_properties(test_lifecycle_memcheck PROPERTIES
+            ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;QTEST_FUNCTION_TIMEOUT=1500000"
+            TIMEOUT 1800)
+    else()
+        message(WARNING "valgrind not found: the memcheck run of test_lifecycle is left out")
+    endif()
+
+    # make install into a scratch prefix: program, menu entry, icons.
+    add_test(NAME test_install
+             COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                     -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-prefix
+                     "-DSIZES=${QUORVANE_ICON_SIZES}"
+                     -P ${CMAKE_CURRENT_SOURCE_DIR}/install/check_install.cmake)
+    set_tests_properties(test_install PROPERTIES TIMEOUT 120)
+
+    # The window on a bare X server, with and without a compositing manager and at scale 2;
+    # the pictures are left in the build tree for a person to look at.
+    add_test(NAME test_window_on_x11
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/platform/screenshots.sh $<TARGET_FILE:quorvane>
+                     ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
+    set_tests_properties(test_window_on_x11 PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+endif()
+
+if(QUORVANE_FUZZ)
+    # Any bytes as a data file, for a bounded time, with the sanitizers on. New inputs go to a
+    # working corpus in the build tree; the seeds in the source tree are only read.
+    set(QUORVANE_FUZZ_SECONDS 60 CACHE STRING "How long make test runs the loader's fuzzer")
+    add_executable(fuzz_loader fuzz/fuzz_loader.cpp)
+    target_link_libraries(fuzz_loader PRIVATE quorvane_core)
+    target_include_directories(fuzz_loader PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(fuzz_loader PRIVATE
+        QUORVANE_FIXTURE_DIR="${QUORVANE_FIXTURE_DIR}")
+    target_link_options(fuzz_loader PRIVATE -fsanitize=fuzzer)
+    set(_fuzz_work ${CMAKE_CURRENT_BINARY_DIR}/fuzz)
+    file(MAKE_DIRECTORY ${_fuzz_work}/corpus ${_fuzz_work}/crashes)
+    # A 4-byte length field may ask qUncompress for up to 2 GB, which it allocates (and then
+    # mostly leaves untouched) before it finds the stream short: allow single allocations of
+    # that size while still bounding the resident memory.
+    add_test(NAME fuzz_loader
+             COMMAND fuzz_loader -max_total_time=${QUORVANE_FUZZ_SECONDS} -timeout=30
+                     -rss_limit_mb=2048 -malloc_limit_mb=2100 -max_len=8192
+                     -print_final_stats=1 -artifact_prefix=${_fuzz_work}/crashes/
+                     ${_fuzz_work}/corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
+    set_tests_properties(fuzz_loader PROPERTIES
+        TIMEOUT 600
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
+endif()

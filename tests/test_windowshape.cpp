@@ -1,0 +1,81 @@
+#include "windowshape.h"
+
+#include <QBitmap>
+#include <QImage>
+#include <QPixmap>
+#include <QtTest>
+
+// The window's shape where the window system cannot blend: the picture's opaque part.
+class TestWindowShape : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opacityDecidesInside_data()
+    {
+        QTest::addColumn<int>("alpha");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("transparent") << 0 << false;
+        QTest::newRow("faint rim") << 40 << false;
+        QTest::newRow("mostly opaque rim") << 200 << true;
+        QTest::newRow("opaque") << 255 << true;
+    }
+    void opacityDecidesInside()
+    {
+        QFETCH(int, alpha);
+        QFETCH(bool, inside);
+        // A transparent frame around a 6 x 4 block of the given opacity.
+        QImage image(10, 8, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        for (int y = 2; y < 6; ++y)
+            for (int x = 2; x < 8; ++x)
+                image.setPixel(x, y, qRgba(132, 52, 0, alpha));
+
+        const QImage shape = windowShape(QPixmap::fromImage(image)).toImage();
+        QCOMPARE(shape.size(), image.size());
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const bool block = x >= 2 && x < 8 && y >= 2 && y < 6;
+                QCOMPARE(shape.pixelIndex(x, y) != 0, block && inside);
+            }
+    }
+
+    void noShapeWithoutAlpha_data()
+    {
+        QTest::addColumn<QPixmap>("picture");
+        QTest::newRow("null picture") << QPixmap();
+        QTest::newRow("missing file") << QPixmap(QStringLiteral("://images/no-such.png"));
+        QImage opaque(4, 4, QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QTest::newRow("no alpha channel") << QPixmap::fromImage(opaque);
+    }
+    void noShapeWithoutAlpha()
+    {
+        QFETCH(QPixmap, picture);
+        QVERIFY(windowShape(picture).isNull());
+    }
+
+    // The window's own picture at the window's size: the arched page tops and the cover are
+    // inside; the corners and the dip above the spine between the arches are not.
+    void bookPictureGivesBookOutline()
+    {
+        const QPixmap picture(QStringLiteral("://images/the_book.png"));
+        QVERIFY(!picture.isNull());
+        const QPixmap scaled = picture.scaledToWidth(732, Qt::SmoothTransformation);
+        const QImage shape = windowShape(scaled).toImage();
+        QCOMPARE(shape.size(), QSize(732, 521));
+
+        const QVector<QPoint> outside = {{0, 0}, {731, 0}, {366, 0}, {366, 4}, {40, 3}, {690, 3}};
+        const QVector<QPoint> inside = {{212, 3},   {520, 3}, {183, 260}, {549, 260},
+                                        {366, 260}, {5, 300}, {726, 300}, {366, 515}};
+        for (const QPoint& point : outside)
+            QVERIFY2(shape.pixelIndex(point) == 0,
+                     qPrintable(QStringLiteral("%1,%2 is inside").arg(point.x()).arg(point.y())));
+        for (const QPoint& point : inside)
+            QVERIFY2(shape.pixelIndex(point) != 0,
+                     qPrintable(QStringLiteral("%1,%2 is outside").arg(point.x()).arg(point.y())));
+    }
+};
+
+QTEST_MAIN(TestWindowShape)
+#include "test_windowshape.moc"
