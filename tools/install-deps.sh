@@ -6,7 +6,7 @@
 #   tools/install-deps.sh art     what tools/render-artwork.sh needs to redraw the pictures
 set -eu
 
-run_pkgs="cmake make g++ qtbase5-dev qtbase5-dev-tools"
+run_pkgs="cmake make g++ qtbase5-dev qtbase5-dev-tools libxcb1-dev"
 test_pkgs="$run_pkgs xvfb xauth xdotool x11-utils xcompmgr tesseract-ocr tesseract-ocr-eng imagemagick
   icoutils g++-mingw-w64-x86-64 wine wine64 clang libclang-rt-14-dev valgrind desktop-file-utils
   libsword-dev sword-text-web python3 fonts-dejavu-core"
