@@ -9,6 +9,7 @@ class BibleElement;
 class QMouseEvent;
 class QResizeEvent;
 class QTreeWidgetItem;
+class VerseSearch;
 
 namespace Ui {
 class MainWindow;
@@ -49,6 +50,8 @@ private:
     int m_DragY = 0;
     BibleElement* m_CurrentVerse = nullptr;
     bool m_SelectLastVerse = false;
+    // The word search, made at the first search; a child object of the window.
+    VerseSearch* m_Search = nullptr;
 
     friend class MainWindowInspector;
 };

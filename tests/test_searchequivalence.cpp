@@ -1,0 +1,447 @@
+// The word search answers many queries without running the regular-expression engine on every
+// verse, and goes on in slices when a pass takes long. These tests hold its result to the plain
+// definition: the verses where QString::indexOf with a case-insensitive QRegExp finds a match,
+// grouped by book and chapter in reading order.
+#include "testsupport.h"
+
+#include <QLineEdit>
+#include <QRegExp>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QString verseLine(const QString& p_Name, const BibleElement* p_Verse)
+{
+    return QStringLiteral("    ") + p_Name + QStringLiteral(" @") +
+           QString::number(quintptr(p_Verse), 16);
+}
+
+// One line per item, indented by level; verse lines carry the element the item points to.
+QStringList dumpTree(const QTreeWidget* p_Tree)
+{
+    QStringList lines;
+    for (int b = 0; b < p_Tree->topLevelItemCount(); ++b) {
+        const QTreeWidgetItem* book = p_Tree->topLevelItem(b);
+        lines << book->text(0) + (book->data(0, Qt::UserRole).isValid() ? "!" : "");
+        for (int c = 0; c < book->childCount(); ++c) {
+            const QTreeWidgetItem* chapter = book->child(c);
+            lines << QStringLiteral("  ") + chapter->text(0) +
+                         (chapter->data(0, Qt::UserRole).isValid() ? "!" : "");
+            for (int v = 0; v < chapter->childCount(); ++v) {
+                const QTreeWidgetItem* verse = chapter->child(v);
+                lines << verseLine(verse->text(0),
+                                   qvariant_cast<BibleElement*>(verse->data(0, Qt::UserRole)));
+                if (verse->childCount() != 0 || verse->isExpanded())
+                    lines << QStringLiteral("unexpected");
+            }
+            if (chapter->isExpanded())
+                lines << QStringLiteral("expanded");
+        }
+        if (book->isExpanded())
+            lines << QStringLiteral("expanded");
+    }
+    return lines;
+}
+
+// The tree the plain algorithm builds: the engine on every verse, in order.
+QStringList expectedTree(const QList<BibleElement*>& p_Books, const QString& p_Pattern)
+{
+    const QRegExp pattern(p_Pattern, Qt::CaseInsensitive, QRegExp::RegExp);
+    QStringList lines;
+    for (const BibleElement* book : p_Books) {
+        QStringList bookLines;
+        for (const BibleElement* chapter : book->getChildren()) {
+            QStringList chapterLines;
+            for (const BibleElement* verse : chapter->getChildren())
+                if (verse->textCount() > 0 && verse->getText(0).indexOf(pattern, 0) >= 0)
+                    chapterLines << verseLine(verse->getName(), verse);
+            if (!chapterLines.isEmpty())
+                bookLines << QStringLiteral("  ") + chapter->getName() << chapterLines;
+        }
+        if (!bookLines.isEmpty())
+            lines << book->getName() << bookLines;
+    }
+    return lines;
+}
+
+QString xmlEscaped(const QString& p_Text)
+{
+    QString out;
+    for (const QChar c : p_Text) {
+        if (c == QLatin1Char('&'))
+            out += QStringLiteral("&amp;");
+        else if (c == QLatin1Char('"'))
+            out += QStringLiteral("&quot;");
+        else if (c == QLatin1Char('<'))
+            out += QStringLiteral("&lt;");
+        else if (c.unicode() < 0x20)
+            out += QStringLiteral("&#%1;").arg(c.unicode());
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Writes a data file of books, each of chapters of the given verse texts.
+QString writeDataFile(const QTemporaryDir& p_Dir, const QString& p_Name,
+                      const QList<QPair<QString, QList<QStringList>>>& p_Books)
+{
+    QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<BIBLE NAME=\"fixture\">\n");
+    for (const auto& book : p_Books) {
+        xml += QStringLiteral("<BOOK NAME=\"%1\">\n").arg(book.first);
+        for (int c = 0; c < book.second.size(); ++c) {
+            xml += QStringLiteral("<CHAPTER NUMBER=\"%1\">\n").arg(c + 1);
+            const QStringList& verses = book.second.at(c);
+            for (int v = 0; v < verses.size(); ++v)
+                xml += QStringLiteral("<VERSE NUMBER=\"%1\" TEXT=\"%2\"/>\n")
+                           .arg(v + 1)
+                           .arg(xmlEscaped(verses.at(v)));
+            xml += QStringLiteral("</CHAPTER>\n");
+        }
+        xml += QStringLiteral("</BOOK>\n");
+    }
+    xml += QStringLiteral("</BIBLE>\n");
+    const QString path = p_Dir.filePath(p_Name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(qCompress(xml.toUtf8(), 9));
+    return path;
+}
+
+// A window that holds only the books of one data file.
+std::unique_ptr<MainWindow> windowOver(const QString& p_File)
+{
+    std::unique_ptr<MainWindow> window;
+    {
+        FixtureData none{QString()};
+        window = std::make_unique<MainWindow>();
+    }
+    MainWindowInspector inspector(*window);
+    inspector.readBookFromFile(p_File);
+    return window;
+}
+
+// Long verses on which a badly nested pattern keeps the engine busy for milliseconds each; every
+// seventh one ends in a "z".
+QList<QPair<QString, QList<QStringList>>> slowBooks()
+{
+    const QString sentence = QStringLiteral(
+        "And the quick brown fox went over the hills, and he saw the fields; and it was good. ");
+    QString longText;
+    while (longText.size() < 380)
+        longText += sentence;
+    QList<QPair<QString, QList<QStringList>>> books;
+    int n = 0;
+    for (const QString& name :
+         {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}) {
+        QList<QStringList> chapters;
+        for (int c = 0; c < 2; ++c) {
+            QStringList verses;
+            for (int v = 0; v < 10; ++v, ++n)
+                verses << (n % 7 == 6 ? longText + QStringLiteral("z") : longText);
+            chapters << verses;
+        }
+        books << qMakePair(name, chapters);
+    }
+    return books;
+}
+
+const QString g_SlowPattern = QStringLiteral("(e|.)*z");
+
+} // namespace
+
+class TestSearchEquivalence : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> m_Window;
+    QTemporaryDir m_Dir;
+    std::unique_ptr<MainWindow> m_Tricky;
+
+    static void search(MainWindow& p_Window, const QString& p_Query)
+    {
+        QMetaObject::invokeMethod(&p_Window, "findWord", Qt::DirectConnection,
+                                  Q_ARG(QString, p_Query));
+    }
+    static QTreeWidget* resultTree(MainWindow& p_Window)
+    {
+        return MainWindowInspector(p_Window).ui()->found_tree;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_Window = std::make_unique<MainWindow>();
+        QVERIFY(!MainWindowInspector(*m_Window).books().isEmpty());
+        QVERIFY(m_Dir.isValid());
+
+        // Characters on which lower-casing and case folding disagree, cased letters outside
+        // ASCII, a surrogate pair, line breaks and an empty text.
+        const QList<QPair<QString, QList<QStringList>>> books = {
+            {QStringLiteral("Alpha"),
+             {{QStringLiteral("\u0130stanbul"), QStringLiteral("the \u017Fun"),
+               QStringLiteral("\u212Aelvin"), QString(), QStringLiteral("Istanbul kelvin sun")},
+              {QStringLiteral("Caf\u00E9 and CAF\u00C9"), QStringLiteral("Stra\u00DFe STRASSE"),
+               QStringLiteral("\u03A3\u03BF\u03C6\u03AF\u03B1\u03C2 \u03C3"),
+               QStringLiteral("smile \U0001F600 here")}}},
+            {QStringLiteral("Beta"),
+             {{QStringLiteral("God\u2019s word, \u201Cthe LORD\u201D said\u2014so"),
+               QStringLiteral("first line\r\nsecond line"),
+               QStringLiteral("no\u00A0break (and) [brackets] a+b=c? 100% $5 ^x | y \\ z"),
+               QStringLiteral("plain ascii text")}}}};
+        m_Tricky = windowOver(writeDataFile(m_Dir, QStringLiteral("tricky.dat"), books));
+        QCOMPARE(MainWindowInspector(*m_Tricky).books().size(), 2);
+    }
+
+    void wholeText_data()
+    {
+        QTest::addColumn<QString>("query");
+        const QStringList queries = {
+            // plain words, case, spaces, punctuation, typographic characters
+            "love", "FAITH", "Faith", " hope", "hope ", "zzzzq", "l", "a", "", " ", "JeSuS wept",
+            "son of man", "i", "s", "k", ",", ":", ";", "!", "-", "'", "\u2019", "God\u2019s",
+            "\u201C", "\u201D", "\u2014", "\u00A0", "\u00E9", "\u00C9", "the lord\u2019s",
+            // regular expressions with literal parts
+            "lov.*ness", "\\bgod\\b", "the .* of .* the", "^In the", "earth\\.$", "\\?", "lo+ve",
+            "gods?", "ab*c", "j(es)us", "(the) lord", "[Ll]ove", "lo[v]e", "fa.th", "ab+?c", "x{2}",
+            "ye{0}s", "\\d+", "\\x0041men", "(a)\\1", "(?=god)god", "(?!x)love", "\\.\\.", "\\\\",
+            "\\(", "lord\\b", "\\Bove", "\\s+god", "\u00E9.", "(?:love)ly",
+            // alternations
+            "god|lord", "(god|lord)s", "zzzzq|love", "|",
+            // invalid ones
+            "(", ")", "[", "a**", "\\", "*a", "?", "a{", "x{2,1}", "(?<x)"};
+        for (const QString& query : queries)
+            QTest::newRow(qPrintable(QStringLiteral("\"%1\"").arg(query))) << query;
+    }
+
+    // Over the whole compiled-in text every query lists exactly what the plain algorithm lists.
+    void wholeText()
+    {
+        QFETCH(QString, query);
+        const QStringList expected = expectedTree(MainWindowInspector(*m_Window).books(), query);
+        search(*m_Window, query);
+        QTRY_COMPARE_WITH_TIMEOUT(dumpTree(resultTree(*m_Window)), expected, 60000);
+    }
+
+    void trickyCharacters_data()
+    {
+        QTest::addColumn<QString>("query");
+        const QStringList queries = {"i",
+                                     "I",
+                                     "\u0130",
+                                     "is",
+                                     "s",
+                                     "S",
+                                     "\u017F",
+                                     "sun",
+                                     "k",
+                                     "K",
+                                     "\u212A",
+                                     "kelvin",
+                                     "\u00E9",
+                                     "\u00C9",
+                                     "caf\u00E9",
+                                     "CAF\u00C9",
+                                     "ss",
+                                     "\u00DF",
+                                     "stra\u00DFe",
+                                     "\u03C3",
+                                     "\u03A3",
+                                     "\u03C2",
+                                     "\U0001F600",
+                                     "\\x212a",
+                                     "line\r\nsecond",
+                                     "e\\s",
+                                     "no\u00A0break",
+                                     "\u2019s",
+                                     "\u201Cthe lord\u201D",
+                                     "\u2014so",
+                                     "a\\+b",
+                                     "\\$5",
+                                     "100%",
+                                     "\\^x",
+                                     "\\|",
+                                     "\\[brackets\\]",
+                                     "\\(and\\)",
+                                     "",
+                                     ".",
+                                     "^$",
+                                     "x\\b",
+                                     "e$"};
+        for (const QString& query : queries)
+            QTest::newRow(qPrintable(QStringLiteral("\"%1\"").arg(query))) << query;
+    }
+
+    // Verses with characters whose cases the toolkit's comparisons treat differently.
+    void trickyCharacters()
+    {
+        QFETCH(QString, query);
+        search(*m_Tricky, query);
+        QTRY_COMPARE_WITH_TIMEOUT(dumpTree(resultTree(*m_Tricky)),
+                                  expectedTree(MainWindowInspector(*m_Tricky).books(), query),
+                                  20000);
+    }
+
+    void completeOnReturn_data()
+    {
+        QTest::addColumn<QString>("query");
+        for (const char* query :
+             {"love", "FAITH", " hope", "zzzzq", "", "l", "a", ".", "lov.*ness", "("})
+            QTest::newRow(query) << QString::fromUtf8(query);
+    }
+
+    // An ordinary query has its whole tree in place when the search returns.
+    void completeOnReturn()
+    {
+        QFETCH(QString, query);
+        const QStringList expected = expectedTree(MainWindowInspector(*m_Window).books(), query);
+        search(*m_Window, query);
+        QCOMPARE(dumpTree(resultTree(*m_Window)), expected);
+    }
+
+    // A pattern that keeps the engine busy for long gives way to the event loop between slices
+    // and ends with the tree of one uninterrupted pass.
+    void slowPatternKeepsEventLoopServiced()
+    {
+        const auto window =
+            windowOver(writeDataFile(m_Dir, QStringLiteral("slow.dat"), slowBooks()));
+        const QStringList expected =
+            expectedTree(MainWindowInspector(*window).books(), g_SlowPattern);
+        QVERIFY(expected.size() > 6);
+        QTreeWidget* tree = resultTree(*window);
+
+        bool fired = false;
+        QStringList treeWhenFired;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, this, [&]() {
+            fired = true;
+            treeWhenFired = dumpTree(tree);
+        });
+        timer.start();
+        search(*window, g_SlowPattern);
+        QVERIFY(!fired);
+        QTRY_VERIFY_WITH_TIMEOUT(fired, 30000);
+        QVERIFY2(treeWhenFired != expected, "the timer only fired once the search was over");
+        QTRY_COMPARE_WITH_TIMEOUT(dumpTree(tree), expected, 60000);
+    }
+
+    // Typing while a slow search runs abandons it: the new query's tree is complete at once and
+    // nothing of the old search arrives later.
+    void typingAbandonsSlowSearch()
+    {
+        const auto window =
+            windowOver(writeDataFile(m_Dir, QStringLiteral("slow.dat"), slowBooks()));
+        QLineEdit* edit = MainWindowInspector(*window).ui()->search_edit;
+        QTreeWidget* tree = resultTree(*window);
+        const QList<BibleElement*>& books = MainWindowInspector(*window).books();
+
+        edit->setText(g_SlowPattern);
+        QVERIFY(dumpTree(tree) != expectedTree(books, g_SlowPattern));
+        edit->setText(QStringLiteral("fox"));
+        const QStringList expected = expectedTree(books, QStringLiteral("fox"));
+        QCOMPARE(dumpTree(tree), expected);
+        QTest::qWait(1500);
+        QCOMPARE(dumpTree(tree), expected);
+    }
+
+    void oddPatterns_data()
+    {
+        QTest::addColumn<QString>("query");
+        const QChar nul(0);
+        const QStringList queries = {"(((",
+                                     ")))",
+                                     "[[[",
+                                     "]]]",
+                                     "\\",
+                                     "a\\",
+                                     "\\\\\\",
+                                     "(?",
+                                     "(?<x)",
+                                     "a{2,1}",
+                                     "a{99999}",
+                                     "(a*)*",
+                                     "(a+)+b",
+                                     "((a|b)*)*c",
+                                     "\\1",
+                                     "(a)\\2",
+                                     "(a)\\1\\1",
+                                     "\\0",
+                                     QString(nul),
+                                     QStringLiteral("a") + nul + QStringLiteral("b"),
+                                     QStringLiteral("[") + nul + "]",
+                                     "[^]",
+                                     "[]",
+                                     "[a-]",
+                                     "[z-a]",
+                                     "x**",
+                                     "x++",
+                                     "x??",
+                                     "x{,3}",
+                                     "$^",
+                                     "^$",
+                                     "\\b\\B",
+                                     "(?=)",
+                                     "(?!)",
+                                     "(?:)",
+                                     QString(QChar(0xD800)),
+                                     QString(QChar(0xDC00)) + "a",
+                                     QString(QChar(0xFFFF)),
+                                     "{}",
+                                     "a{1}{2}",
+                                     "(a){0}b",
+                                     "\\x",
+                                     "\\xZZ",
+                                     "[\\]",
+                                     "(?=a|)"};
+        for (int i = 0; i < queries.size(); ++i)
+            QTest::newRow(qPrintable(QString::number(i))) << queries.at(i);
+    }
+
+    // Odd patterns give the engine's own answer, an empty tree where it finds nothing.
+    void oddPatterns()
+    {
+        QFETCH(QString, query);
+        search(*m_Tricky, query);
+        QTRY_COMPARE_WITH_TIMEOUT(dumpTree(resultTree(*m_Tricky)),
+                                  expectedTree(MainWindowInspector(*m_Tricky).books(), query),
+                                  20000);
+    }
+
+    void megabyteQueries_data()
+    {
+        QTest::addColumn<QString>("query");
+        const QString sentence = QStringLiteral("In the beginning (so it is written) was the "
+                                                "Word, and the Word was with God? Yes. ");
+        QString pasted;
+        while (pasted.size() < (1 << 20))
+            pasted += sentence;
+        QString alternatives;
+        while (alternatives.size() < (1 << 20))
+            alternatives += QStringLiteral("(a|b)*c.");
+        QTest::newRow("plain") << QString(1 << 20, QLatin1Char('a'));
+        QTest::newRow("pasted text") << pasted;
+        QTest::newRow("alternatives") << alternatives;
+        QTest::newRow("one bracket") << QStringLiteral("[") + QString(1 << 20, QLatin1Char('x'));
+    }
+
+    // A pasted megabyte matches no verse and comes back at once, whatever it holds.
+    void megabyteQueries()
+    {
+        QFETCH(QString, query);
+        QElapsedTimer clock;
+        clock.start();
+        search(*m_Window, query);
+        QTRY_VERIFY_WITH_TIMEOUT(resultTree(*m_Window)->topLevelItemCount() == 0, 20000);
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    }
+};
+
+QTEST_MAIN(TestSearchEquivalence)
+#include "test_searchequivalence.moc"
