@@ -2,10 +2,12 @@
 
 #include "bibleelement.h"
 
+#include <QStringView>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 
 // ---- the index -------------------------------------------------------------------------------
@@ -61,6 +63,7 @@ void VerseIndex::rebuild(const QList<BibleElement*>& p_Books)
     m_Verses.clear();
     m_Texts.clear();
     m_Unplain.clear();
+    m_Frequency.fill(0);
 
     int total = 0;
     for (int b = 0; b < p_Books.size(); ++b) {
@@ -93,6 +96,7 @@ void VerseIndex::rebuild(const QList<BibleElement*>& p_Books)
             const QChar c = in[i];
             if (c.unicode() < 0x80) {
                 out[i] = lower(c).unicode();
+                ++m_Frequency[out[i]];
             } else {
                 out[i] = c.toLower().unicode();
                 plain = plain && isPlainCase(c);
@@ -108,37 +112,41 @@ void VerseIndex::rebuild(const QList<BibleElement*>& p_Books)
 
 namespace {
 
-// Boyer-Moore-Horspool over UTF-16 units, the shift table keyed by the low byte of a unit.
+// Finds a needle by its rarest unit: a vectorised scan for that unit, then a comparison of the
+// whole needle around each occurrence.
 class LiteralFinder
 {
 public:
-    explicit LiteralFinder(const QString& p_Needle)
+    LiteralFinder(const QString& p_Needle, const std::array<int, 128>& p_Frequency)
         : m_Needle(reinterpret_cast<const ushort*>(p_Needle.constData())), m_Length(p_Needle.size())
     {
-        m_Shift.fill(m_Length);
-        for (int i = 0; i + 1 < m_Length; ++i)
-            m_Shift[m_Needle[i] & 0xFF] = m_Length - 1 - i;
+        int best = INT_MAX;
+        for (int i = 0; i < m_Length; ++i) {
+            const ushort unit = m_Needle[i];
+            const int frequency = unit < 0x80 ? p_Frequency[unit] : 0;
+            if (frequency < best) {
+                best = frequency;
+                m_Anchor = i;
+            }
+        }
     }
 
     // First position >= p_From where the needle occurs in p_Text[0, p_End), or -1.
-    int find(const ushort* p_Text, int p_From, int p_End) const
+    int find(const QChar* p_Text, int p_From, int p_End) const
     {
-        if (m_Length == 1) {
-            const ushort wanted = m_Needle[0];
-            for (int i = p_From; i < p_End; ++i)
-                if (p_Text[i] == wanted)
-                    return i;
-            return -1;
-        }
-        const int lastIndex = m_Length - 1;
-        const ushort last = m_Needle[lastIndex];
-        int position = p_From;
-        while (position + lastIndex < p_End) {
-            const ushort unit = p_Text[position + lastIndex];
-            if (unit == last &&
-                std::memcmp(p_Text + position, m_Needle, size_t(lastIndex) * sizeof(ushort)) == 0)
-                return position;
-            position += m_Shift[unit & 0xFF];
+        const QChar anchor(m_Needle[m_Anchor]);
+        int from = p_From + m_Anchor;
+        const int lastStart = p_End - m_Length;
+        while (p_From <= lastStart && from < p_End) {
+            const qsizetype found = QStringView(p_Text + from, p_End - from).indexOf(anchor);
+            if (found < 0)
+                return -1;
+            const int start = from + int(found) - m_Anchor;
+            if (start > lastStart)
+                return -1;
+            if (std::memcmp(p_Text + start, m_Needle, size_t(m_Length) * sizeof(ushort)) == 0)
+                return start;
+            from += int(found) + 1;
         }
         return -1;
     }
@@ -146,7 +154,7 @@ public:
 private:
     const ushort* m_Needle;
     int m_Length;
-    std::array<int, 256> m_Shift;
+    int m_Anchor = 0;
 };
 
 } // namespace
@@ -161,8 +169,8 @@ QVector<int> VerseIndex::versesContaining(const QString& p_Lowered) const
         return found;
     }
 
-    const LiteralFinder finder(p_Lowered);
-    const ushort* text = reinterpret_cast<const ushort*>(m_Lowered.constData());
+    const LiteralFinder finder(p_Lowered, m_Frequency);
+    const QChar* text = m_Lowered.constData();
     const int end = m_Lowered.size();
     const int length = p_Lowered.size();
     int verse = 0;
@@ -187,9 +195,8 @@ QVector<int> VerseIndex::versesContaining(const QString& p_Lowered) const
 bool VerseIndex::verseContains(int p_Verse, const QString& p_Lowered) const
 {
     const Verse& verse = m_Verses.at(p_Verse);
-    const LiteralFinder finder(p_Lowered);
-    return finder.find(reinterpret_cast<const ushort*>(m_Lowered.constData()), verse.start,
-                       verse.start + verse.length) >= 0;
+    const LiteralFinder finder(p_Lowered, m_Frequency);
+    return finder.find(m_Lowered.constData(), verse.start, verse.start + verse.length) >= 0;
 }
 
 // ---- planning --------------------------------------------------------------------------------
@@ -362,9 +369,8 @@ void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_
         // The lower-cased copy only speaks for verses whose characters compare alike under both
         // of the engine's case rules (it lower-cases some patterns and case-folds others); the
         // few other verses are always left to the engine.
-        const QStringList& literals = m_Plan.kind == SearchPlan::Literal
-                                          ? QStringList(m_Plan.literal)
-                                          : m_Plan.required;
+        const QStringList& literals =
+            m_Plan.kind == SearchPlan::Literal ? QStringList(m_Plan.literal) : m_Plan.required;
         const QVector<int> found = m_Index.versesContaining(literals.constFirst());
         const QVector<int>& unplain = m_Index.unplainVerses();
         m_Candidates.reserve(found.size() + unplain.size());

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVector>
+#include <array>
 
 class BibleElement;
 class QTreeWidget;
@@ -61,6 +62,9 @@ private:
     QVector<QString> m_Texts;
     QVector<int> m_Unplain;
     QString m_Lowered;
+    // How often each ASCII unit occurs in the lower-cased texts: a needle is looked for by its
+    // rarest unit.
+    std::array<int, 128> m_Frequency{};
 };
 
 // How a query is to be answered. Each way yields exactly the verses where a case-insensitive

@@ -1,0 +1,323 @@
+// Benchmarks of start-up, reading, stepping and the word search, each next to a floor measured in
+// the same run: what the same work costs when nothing is built around it.
+#include "bibleelement.h"
+#include "mainwindow.h"
+#include "versesearch.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QRegExp>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTreeWidget>
+#include <QXmlStreamReader>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <sys/resource.h>
+
+class MainWindowInspector
+{
+public:
+    static const QList<BibleElement*>& books(const MainWindow& p_Window)
+    {
+        return p_Window.m_Books;
+    }
+    static bool searchRunning(const MainWindow& p_Window)
+    {
+        return p_Window.m_Search && p_Window.m_Search->isRunning();
+    }
+};
+
+namespace {
+
+const QString g_DataFile = QStringLiteral("://data/bible.dat");
+
+// The queries of the search benchmarks: plain words, near-everything, regular expressions and an
+// invalid one.
+const char* const g_Queries[] = {"love",
+                                 "FAITH",
+                                 " hope",
+                                 "zzzzq",
+                                 "l",
+                                 "a",
+                                 "",
+                                 ".",
+                                 "lov.*ness",
+                                 "\\bgod\\b",
+                                 "the .* of .* the",
+                                 "("};
+
+QString queryAt(int64_t p_Index)
+{
+    return QString::fromUtf8(g_Queries[p_Index]);
+}
+
+std::unique_ptr<MainWindow> g_Window;
+long g_PeakRssAfterStartUpKb = 0;
+
+MainWindow& window()
+{
+    if (!g_Window)
+        g_Window = std::make_unique<MainWindow>();
+    return *g_Window;
+}
+
+QVector<QString> verseTexts(const MainWindow& p_Window)
+{
+    QVector<QString> texts;
+    for (const BibleElement* book : MainWindowInspector::books(p_Window))
+        for (const BibleElement* chapter : book->getChildren())
+            for (const BibleElement* verse : chapter->getChildren())
+                texts.append(verse->textCount() > 0 ? verse->getText(0) : QString());
+    return texts;
+}
+
+int verseCount(const QTreeWidget* p_Tree)
+{
+    int count = 0;
+    for (int b = 0; b < p_Tree->topLevelItemCount(); ++b) {
+        const QTreeWidgetItem* book = p_Tree->topLevelItem(b);
+        for (int c = 0; c < book->childCount(); ++c)
+            count += book->child(c)->childCount();
+    }
+    return count;
+}
+
+void runSearch(MainWindow& p_Window, const QString& p_Query)
+{
+    QMetaObject::invokeMethod(&p_Window, "findWord", Qt::DirectConnection, Q_ARG(QString, p_Query));
+}
+
+// A search that outlives its time budget goes on from the event loop: wait for it to finish.
+void finishSearch(MainWindow& p_Window)
+{
+    while (MainWindowInspector::searchRunning(p_Window))
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// ---- start-up -----------------------------------------------------------------------------
+
+void BM_StartUp(benchmark::State& p_State)
+{
+    for (auto _ : p_State) {
+        MainWindow startedWindow;
+        benchmark::DoNotOptimize(&startedWindow);
+    }
+    p_State.counters["peak_rss_after_startup_MB"] = double(g_PeakRssAfterStartUpKb) / 1024.0;
+}
+
+// Reading, decompressing, decoding and tokenizing the data file, creating nothing.
+void BM_StartUpFloor(benchmark::State& p_State)
+{
+    qint64 tokens = 0;
+    for (auto _ : p_State) {
+        QFile file(g_DataFile);
+        file.open(QIODevice::ReadOnly);
+        const QString text = QString::fromUtf8(qUncompress(file.readAll()));
+        QXmlStreamReader reader(text);
+        while (!reader.atEnd()) {
+            reader.readNext();
+            ++tokens;
+        }
+        benchmark::DoNotOptimize(tokens);
+    }
+}
+
+void BM_ReadBookFromFile(benchmark::State& p_State)
+{
+    for (auto _ : p_State) {
+        p_State.PauseTiming();
+        auto* reader = new MainWindow;
+        p_State.ResumeTiming();
+        QString result;
+        QMetaObject::invokeMethod(reader, "readBookFromFile", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QString, result), Q_ARG(QString, g_DataFile));
+        benchmark::DoNotOptimize(result);
+        p_State.PauseTiming();
+        delete reader;
+        p_State.ResumeTiming();
+    }
+}
+
+// ---- reading and stepping -----------------------------------------------------------------
+
+int largestBook(const MainWindow& p_Window)
+{
+    int best = 0;
+    int bestVerses = -1;
+    const QList<BibleElement*>& books = MainWindowInspector::books(p_Window);
+    for (int i = 0; i < books.size(); ++i) {
+        int verses = 0;
+        for (const BibleElement* chapter : books.at(i)->getChildren())
+            verses += chapter->getChildren().size();
+        if (verses > bestVerses) {
+            bestVerses = verses;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void BM_FillBookContentLargest(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    const int book = largestBook(w);
+    for (auto _ : p_State)
+        QMetaObject::invokeMethod(&w, "fillBookContent", Qt::DirectConnection, Q_ARG(int, book));
+    p_State.counters["book"] = book;
+}
+
+void BM_GoNextAcrossBookEdge(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    auto* bookBox = w.findChild<QListWidget*>(QStringLiteral("book_box"));
+    auto* contents = w.findChild<QTreeWidget*>(QStringLiteral("contents_list"));
+    const int row = largestBook(w) > 0 ? largestBook(w) - 1 : 0;
+    for (auto _ : p_State) {
+        p_State.PauseTiming();
+        bookBox->setCurrentRow(row);
+        QTreeWidgetItem* lastChapter = contents->topLevelItem(contents->topLevelItemCount() - 1);
+        contents->setCurrentItem(lastChapter->child(lastChapter->childCount() - 1), 0);
+        p_State.ResumeTiming();
+        QMetaObject::invokeMethod(&w, "goNext", Qt::DirectConnection);
+    }
+}
+
+// ---- search ---------------------------------------------------------------------------------
+
+void BM_FindWord(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    const QString query = queryAt(p_State.range(0));
+    auto* found = w.findChild<QTreeWidget*>(QStringLiteral("found_tree"));
+    runSearch(w, query);
+    finishSearch(w);
+    for (auto _ : p_State) {
+        runSearch(w, query);
+        finishSearch(w);
+    }
+    p_State.SetLabel(query.toStdString());
+    p_State.counters["hits"] = verseCount(found);
+}
+
+// The bare matching: one QRegExp pass over every verse text, no tree.
+void BM_QRegExpPass(benchmark::State& p_State)
+{
+    const QVector<QString> texts = verseTexts(window());
+    const QString query = queryAt(p_State.range(0));
+    int hits = 0;
+    for (auto _ : p_State) {
+        const QRegExp pattern(query, Qt::CaseInsensitive, QRegExp::RegExp);
+        hits = 0;
+        for (const QString& text : texts)
+            hits += text.indexOf(pattern, 0) >= 0;
+        benchmark::DoNotOptimize(hits);
+    }
+    p_State.SetLabel(query.toStdString());
+    p_State.counters["hits"] = hits;
+}
+
+// Qt's own case-insensitive substring search over every text, for the plain words.
+void BM_QtCaseInsensitiveScan(benchmark::State& p_State)
+{
+    const QVector<QString> texts = verseTexts(window());
+    const QString query = queryAt(p_State.range(0));
+    int hits = 0;
+    for (auto _ : p_State) {
+        hits = 0;
+        for (const QString& text : texts)
+            hits += text.contains(query, Qt::CaseInsensitive);
+        benchmark::DoNotOptimize(hits);
+    }
+    p_State.SetLabel(query.toStdString());
+    p_State.counters["hits"] = hits;
+}
+
+// ripgrep over a one-verse-a-line export of the same text, process start included.
+QString g_ExportFile;
+
+void BM_Ripgrep(benchmark::State& p_State)
+{
+    const QString query = queryAt(p_State.range(0));
+    const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
+    if (rg.isEmpty() || g_ExportFile.isEmpty()) {
+        p_State.SkipWithError("rg not installed");
+        return;
+    }
+    QByteArray output;
+    for (auto _ : p_State) {
+        QProcess process;
+        process.start(rg, {QStringLiteral("-c"), QStringLiteral("-i"), QStringLiteral("-e"), query,
+                           g_ExportFile});
+        process.waitForFinished(-1);
+        output = process.readAllStandardOutput();
+    }
+    p_State.SetLabel(query.toStdString());
+    p_State.counters["hits"] = output.trimmed().toInt();
+}
+
+void registerAll()
+{
+    benchmark::RegisterBenchmark("StartUp", BM_StartUp)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StartUpFloor", BM_StartUpFloor)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReadBookFromFile", BM_ReadBookFromFile)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FillBookContentLargest", BM_FillBookContentLargest)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GoNextAcrossBookEdge", BM_GoNextAcrossBookEdge)
+        ->Unit(benchmark::kMillisecond);
+    const int queryCount = int(sizeof(g_Queries) / sizeof(g_Queries[0]));
+    for (int i = 0; i < queryCount; ++i)
+        benchmark::RegisterBenchmark("FindWord", BM_FindWord)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond);
+    for (int i = 0; i < queryCount; ++i)
+        benchmark::RegisterBenchmark("QRegExpPass", BM_QRegExpPass)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond);
+    for (int i = 0; i < 4; ++i)
+        benchmark::RegisterBenchmark("QtCaseInsensitiveScan", BM_QtCaseInsensitiveScan)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond);
+    for (int i = 0; i < queryCount; ++i)
+        benchmark::RegisterBenchmark("Ripgrep", BM_Ripgrep)->Arg(i)->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    // Peak memory right after the first window is up, before any search has run.
+    window();
+    struct rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    g_PeakRssAfterStartUpKb = usage.ru_maxrss;
+
+    QTemporaryDir exportDir;
+    if (exportDir.isValid()) {
+        g_ExportFile = exportDir.filePath(QStringLiteral("verses.txt"));
+        QFile file(g_ExportFile);
+        if (file.open(QIODevice::WriteOnly)) {
+            QTextStream out(&file);
+            out.setCodec("UTF-8");
+            for (QString text : verseTexts(window()))
+                out << text.replace(QLatin1Char('\r'), QLatin1Char(' '))
+                           .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                    << '\n';
+        }
+    }
+
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_Window.reset();
+    return 0;
+}
