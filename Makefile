@@ -3,9 +3,11 @@
 #   make test   install what is missing, build, run every test
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
+SANITIZE_DIR ?= build-asan
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench build deps-run deps-test deps-bench install clean
+.PHONY: run test test-sanitize bench build deps-run deps-test deps-bench install clean
 
 deps-run:
 	@tools/install-deps.sh run
@@ -33,6 +35,19 @@ run: deps-run
 test: deps-test
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-sanitize
+
+# The same tests once more, built by clang with AddressSanitizer and UndefinedBehaviorSanitizer
+# (any report fails), and the loader's fuzzer for FUZZ_SECONDS. The end-to-end and Windows (wine)
+# tests drive programs that are not instrumented, so they run only in the plain build above.
+$(SANITIZE_DIR)/CMakeCache.txt:
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DQUORVANE_SANITIZE=ON -DQUORVANE_FUZZ=ON
+
+test-sanitize: $(SANITIZE_DIR)/CMakeCache.txt
+	cmake -S . -B $(SANITIZE_DIR) -DQUORVANE_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -LE '^(e2e|windows)$$'
 
 bench: deps-bench
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCHMARKS=ON
@@ -43,4 +58,4 @@ install: build
 	cmake --install $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR)
