@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QListWidgetItem>
+#include <QStringBuilder>
 #include <QXmlStreamReader>
 
 // Reads one data file: a qCompress-framed UTF-8 XML document of BOOK, CHAPTER and VERSE
@@ -46,7 +47,8 @@ QString MainWindow::readBookFromFile(QString p_File)
             } else if (elementName == chapter) {
                 if (currentBook) {
                     auto* element = new BibleElement(this);
-                    element->setName(currentBook->getName() + QLatin1Char(' ') +
+                    // Built in one allocation: some thirty thousand names are made here.
+                    element->setName(currentBook->getName() % QLatin1Char(' ') %
                                      reader.attributes().value(number));
                     currentBook->addChild(element);
                     currentChapter = element;
@@ -55,7 +57,7 @@ QString MainWindow::readBookFromFile(QString p_File)
                 if (currentChapter) {
                     const QXmlStreamAttributes attributes = reader.attributes();
                     auto* element = new BibleElement(this);
-                    element->setName(currentChapter->getName() + QLatin1Char(':') +
+                    element->setName(currentChapter->getName() % QLatin1Char(':') %
                                      attributes.value(number));
                     element->addText(attributes.value(textAttribute).toString());
                     currentChapter->addChild(element);
