@@ -82,6 +82,19 @@ void TestReading::select(const QString& p_Verse)
     QCOMPARE(ui->name_edit->text(), p_Verse);
 }
 
+// Every item of the tree in display order, indented by one blank per level.
+static QStringList treeShape(QTreeWidget* p_Tree)
+{
+    QStringList shape;
+    for (QTreeWidgetItemIterator it(p_Tree); *it; ++it) {
+        int depth = 0;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        shape << QString(depth, QLatin1Char(' ')) + (*it)->text(0);
+    }
+    return shape;
+}
+
 QStringList TestReading::hits() const
 {
     QStringList names;
@@ -320,13 +333,7 @@ void TestReading::search()
 void TestReading::searchTreeShape()
 {
     QTest::keyClicks(ui->search_edit, QStringLiteral("the"));
-    QStringList shape;
-    for (QTreeWidgetItemIterator it(ui->found_tree); *it; ++it) {
-        int depth = 0;
-        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
-            ++depth;
-        shape << QString(depth, QLatin1Char(' ')) + (*it)->text(0);
-    }
+    const QStringList shape = treeShape(ui->found_tree);
     QCOMPARE(shape, QStringList({"Alpha", " Alpha 1", "  Alpha 1:1", "  Alpha 1:2", " Alpha 2",
                                  "  Alpha 2:1", "Beta", " Beta 1", "  Beta 1:1"}));
 }
@@ -373,13 +380,7 @@ void TestReading::searchRealText()
 {
     // The compiled-in text, one word: its books, chapters and verses in reading order.
     ui->search_edit->setText(QStringLiteral("Zelophehad"));
-    QStringList shape;
-    for (QTreeWidgetItemIterator it(ui->found_tree); *it; ++it) {
-        int depth = 0;
-        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
-            ++depth;
-        shape << QString(depth, QLatin1Char(' ')) + (*it)->text(0);
-    }
+    const QStringList shape = treeShape(ui->found_tree);
     QCOMPARE(shape, QStringList({"Numbers", " Numbers 26", "  Numbers 26:33", " Numbers 27",
                                  "  Numbers 27:1", "  Numbers 27:7", " Numbers 36",
                                  "  Numbers 36:2", "  Numbers 36:6", "  Numbers 36:10",
