@@ -12,6 +12,14 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+// Shortcuts only reach the active window.
+static bool showActive(QWidget& p_Window)
+{
+    p_Window.show();
+    QApplication::setActiveWindow(&p_Window);
+    return QTest::qWaitForWindowActive(&p_Window);
+}
+
 // The main window's form and frame: widget tree, look, shortcuts, dragging and minimising.
 class TestMainWindow : public QObject
 {
@@ -285,9 +293,7 @@ void TestMainWindow::f1ClicksHelpButton()
 {
     MainWindow window;
     Ui::MainWindow* ui = MainWindowInspector(window).ui();
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(showActive(window));
 
     QSignalSpy clicked(ui->help_button, &QToolButton::clicked);
     QTest::keyClick(&window, Qt::Key_F1);
@@ -300,9 +306,7 @@ void TestMainWindow::bookmarkShortcutDoesNothing()
 {
     MainWindow window;
     Ui::MainWindow* ui = MainWindowInspector(window).ui();
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(showActive(window));
 
     QSignalSpy clicked(ui->bookmark_icon, &QToolButton::clicked);
     QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
