@@ -7,7 +7,7 @@ SANITIZE_DIR ?= build-asan
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test test-sanitize bench build deps-run deps-test deps-bench install clean
+.PHONY: run test test-sanitize bench build build-program deps-run deps-test deps-bench install clean
 
 deps-run:
 	@tools/install-deps.sh run
@@ -24,8 +24,12 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Just the program, for make run: the tests are built by make test.
+build-program: $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target quorvane
+
 run: deps-run
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory build-program
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display found: run it under Xvfb with 'xvfb-run -s \"-screen 0 1280x800x24\" $(BUILD_DIR)/src/quorvane'."; \
 	  exit 1; \
