@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "ui_mainwindow.h"
+#include "versesearch.h"
 #include "windowshape.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,9 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
 
 MainWindow::~MainWindow()
 {
+    // The search's threads read the verse texts: they end before the elements go.
+    delete m_Search;
+    m_Search = nullptr;
     delete ui;
     // The elements themselves are child objects and go with the window.
     m_Books.clear();
@@ -56,6 +60,14 @@ void MainWindow::resizeEvent(QResizeEvent* p_Event)
         clearMask();
     else
         setMask(windowShape(scaled));
+}
+
+void MainWindow::showEvent(QShowEvent* p_Event)
+{
+    QMainWindow::showEvent(p_Event);
+    // The search index takes a while to build; built now, beside the window, the first
+    // keystroke does not wait for it.
+    search()->prepare(m_Books);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* p_Event)

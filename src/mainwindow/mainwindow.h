@@ -8,6 +8,7 @@
 class BibleElement;
 class QMouseEvent;
 class QResizeEvent;
+class QShowEvent;
 class QTreeWidgetItem;
 class VerseSearch;
 
@@ -28,6 +29,7 @@ protected:
     void mousePressEvent(QMouseEvent* p_Event) override;
     void mouseMoveEvent(QMouseEvent* p_Event) override;
     void resizeEvent(QResizeEvent* p_Event) override;
+    void showEvent(QShowEvent* p_Event) override;
 
 private slots:
     void showAboutDialog();
@@ -43,6 +45,7 @@ private slots:
 
 private:
     void showItem(QTreeWidgetItem* p_Item);
+    VerseSearch* search();
 
     Ui::MainWindow* ui;
     QList<BibleElement*> m_Books;
@@ -50,7 +53,8 @@ private:
     int m_DragY = 0;
     BibleElement* m_CurrentVerse = nullptr;
     bool m_SelectLastVerse = false;
-    // The word search, made at the first search; a child object of the window.
+    // The word search, made when the window is first shown or at the first search, whichever
+    // comes first; deleted before the elements it reads.
     VerseSearch* m_Search = nullptr;
 
     friend class MainWindowInspector;

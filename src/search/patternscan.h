@@ -1,0 +1,51 @@
+#ifndef QUORVANE_PATTERNSCAN_H
+#define QUORVANE_PATTERNSCAN_H
+
+#include <QChar>
+#include <QString>
+#include <QVector>
+
+// One piece of a regular expression as the query planner sees it. The scanner follows only as
+// much of the syntax as finding required literals needs; anything else is Unknown, and the scan
+// ends there.
+struct PatternToken
+{
+    enum Kind {
+        // A character that stands for itself and on which both of the engine's case-insensitive
+        // comparisons agree; `character` holds it lower-cased.
+        Literal,
+        // Exactly one character of the text, but not a plain literal one: '.', a class escape
+        // such as \w, a control character or a cased letter outside ASCII.
+        OtherCharacter,
+        // A position, no character: ^, $, \b, \B.
+        Anchor,
+        // *, +, ?, or {n,m} (a lazy ? after one is part of it); it applies to the token before.
+        Quantifier,
+        // A parenthesised group of any kind, taken whole.
+        Group,
+        // A '|' outside any group; also where the scan stops with a '|' still to come, which
+        // might be one.
+        Alternation,
+        // What the scanner does not follow: a class in brackets, a back-reference, an unclosed
+        // group or brace, a stray closing bracket.
+        Unknown
+    };
+
+    Kind kind = Unknown;
+    QChar character;
+
+    bool operator==(const PatternToken& p_Other) const
+    {
+        return kind == p_Other.kind && character == p_Other.character;
+    }
+};
+
+// A character that stands for itself in a pattern and on which both of the regular-expression
+// engine's case-insensitive comparisons agree.
+bool isPlainLiteral(QChar p_Char);
+
+// Splits p_Pattern into tokens from the left. If the scan stops early, the last token is Unknown,
+// or Alternation when a '|' is still to come; nothing after it is looked at.
+QVector<PatternToken> scanPattern(const QString& p_Pattern);
+
+#endif // QUORVANE_PATTERNSCAN_H

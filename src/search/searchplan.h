@@ -1,0 +1,49 @@
+#ifndef QUORVANE_SEARCHPLAN_H
+#define QUORVANE_SEARCHPLAN_H
+
+#include "patternscan.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// How a query is to be answered. Each way yields exactly the verses where a case-insensitive
+// QRegExp of the query finds a match.
+struct SearchPlan
+{
+    enum Kind {
+        // Nothing can match (a pattern too long to give the engine that only it could answer).
+        Nothing,
+        // No character with a special meaning: a plain case-insensitive substring.
+        Literal,
+        // A regular expression whose every match contains the literals in `required`: only the
+        // verses holding all of them need the regular expression.
+        Filtered,
+        // Anything else: the regular expression on every verse.
+        Everything
+    };
+
+    // The longest pattern handed to the regular-expression engine, in characters. Compiling
+    // takes the engine time that grows faster than the pattern (20-25 ms at this length, 43 s
+    // for a pasted megabyte of letters) and cannot be interrupted; the longest verse has some
+    // four thousand characters, so a longer pattern is an accident.
+    static constexpr int LongestPattern = 16000;
+
+    Kind kind = Everything;
+    QString literal;      // Literal: the lower-cased query
+    QStringList required; // Filtered: lower-cased literals, longest first
+    // Whether the engine may be asked about the verses the literals cannot decide alone. When it
+    // may not, those verses are taken not to match.
+    bool engineAllowed = true;
+
+    static SearchPlan make(const QString& p_Pattern);
+};
+
+// The runs of literal characters that every match of the scanned pattern contains, in the order
+// they stand: runs at the top level that no quantifier makes optional or repeatable. An
+// alternation outside a group means none is required. Where the scan stopped, the runs before
+// stay required, since only an alternation could excuse them, but a literal right before the
+// stop might be quantified by what follows and is dropped.
+QStringList requiredLiterals(const QVector<PatternToken>& p_Tokens);
+
+#endif // QUORVANE_SEARCHPLAN_H

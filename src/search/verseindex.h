@@ -1,0 +1,71 @@
+#ifndef QUORVANE_VERSEINDEX_H
+#define QUORVANE_VERSEINDEX_H
+
+#include <QList>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <memory>
+
+class BibleElement;
+
+// Every verse of a book list in reading order, with a lower-cased copy of all texts in one
+// buffer so that literal parts of a query can be found without running the regular expression.
+// It copies what it needs out of the elements and never changes once built, so that one index
+// can be searched from several threads at once while the window goes on with its own work.
+class VerseIndex
+{
+public:
+    struct Verse
+    {
+        BibleElement* element = nullptr;
+        int book = 0;    // index into the book list
+        int chapter = 0; // running index over all chapters
+        int start = 0;   // offset of the text in the lower-cased buffer
+        int length = 0;
+        bool hasText = false;
+        // Every character is ASCII or caseless punctuation or space, so that the toolkit's two
+        // case-insensitive comparisons (lower case and case folding) agree on it.
+        bool plainCase = true;
+    };
+
+    // Reads the books' chapters, verses and texts. Only reads the elements, so it may run on
+    // another thread while nothing changes them.
+    explicit VerseIndex(const QList<BibleElement*>& p_Books);
+
+    // True while the index still describes p_Books (the same books with as many chapters and
+    // verses as when it was built).
+    bool describes(const QList<BibleElement*>& p_Books) const;
+
+    const QVector<Verse>& verses() const { return m_Verses; }
+    // The verses with a text that is not plain case, ascending.
+    const QVector<int>& unplainVerses() const { return m_Unplain; }
+    const QString& text(int p_Verse) const { return m_Texts.at(p_Verse); }
+    int longestText() const { return m_Longest; }
+    BibleElement* book(int p_Index) const { return m_Books.at(p_Index); }
+    BibleElement* chapter(int p_Index) const { return m_Chapters.at(p_Index); }
+
+    // Indices of the verses with a text that contains p_Lowered (already lower-cased) in their
+    // lower-cased text, ascending; every verse with a text when p_Lowered is empty.
+    QVector<int> versesContaining(const QString& p_Lowered) const;
+    // Whether the lower-cased text of verse p_Verse contains p_Lowered.
+    bool verseContains(int p_Verse, const QString& p_Lowered) const;
+
+    // Lower-cases one UTF-16 unit the way the regular-expression engine compares them.
+    static QChar lower(QChar p_Char);
+    static bool isPlainCase(QChar p_Char);
+
+private:
+    QList<BibleElement*> m_Books;
+    QVector<BibleElement*> m_Chapters;
+    QVector<Verse> m_Verses;
+    QVector<QString> m_Texts;
+    QVector<int> m_Unplain;
+    QString m_Lowered;
+    int m_Longest = 0;
+    // How often each ASCII unit occurs in the lower-cased texts: a needle is looked for by its
+    // rarest unit.
+    std::array<int, 128> m_Frequency{};
+};
+
+#endif // QUORVANE_VERSEINDEX_H

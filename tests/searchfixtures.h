@@ -1,0 +1,201 @@
+#ifndef QUORVANE_SEARCHFIXTURES_H
+#define QUORVANE_SEARCHFIXTURES_H
+
+// Small texts and a pattern grammar for the search's tests, shared by the engine's own tests and
+// those that go through the window.
+#include "bibleelement.h"
+
+#include <QList>
+#include <QPair>
+#include <QRandomGenerator>
+#include <QRegExp>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Books, each a name and chapters of verse texts.
+using BookTexts = QList<QPair<QString, QList<QStringList>>>;
+
+// Characters on which lower-casing and case folding disagree, cased letters outside ASCII, a
+// surrogate pair, line breaks and an empty text.
+inline BookTexts trickyBooks()
+{
+    return {{QStringLiteral("Alpha"),
+             {{QStringLiteral("\u0130stanbul"), QStringLiteral("the \u017Fun"),
+               QStringLiteral("\u212Aelvin"), QString(), QStringLiteral("Istanbul kelvin sun")},
+              {QStringLiteral("Caf\u00E9 and CAF\u00C9"), QStringLiteral("Stra\u00DFe STRASSE"),
+               QStringLiteral("\u03A3\u03BF\u03C6\u03AF\u03B1\u03C2 \u03C3"),
+               QStringLiteral("smile \U0001F600 here")}}},
+            {QStringLiteral("Beta"),
+             {{QStringLiteral("God\u2019s word, \u201Cthe LORD\u201D said\u2014so"),
+               QStringLiteral("first line\r\nsecond line"),
+               QStringLiteral("no\u00A0break (and) [brackets] a+b=c? 100% $5 ^x | y \\ z"),
+               QStringLiteral("plain ascii text")}}}};
+}
+
+// Long verses on which a badly nested pattern keeps the engine busy for milliseconds each; every
+// seventh one ends in a "z".
+inline BookTexts slowBooks()
+{
+    const QString sentence = QStringLiteral(
+        "And the quick brown fox went over the hills, and he saw the fields; and it was good. ");
+    QString longText;
+    while (longText.size() < 380)
+        longText += sentence;
+    BookTexts books;
+    int n = 0;
+    for (const QString& name :
+         {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}) {
+        QList<QStringList> chapters;
+        for (int c = 0; c < 2; ++c) {
+            QStringList verses;
+            for (int v = 0; v < 10; ++v, ++n)
+                verses << (n % 7 == 6 ? longText + QStringLiteral("z") : longText);
+            chapters << verses;
+        }
+        books << qMakePair(name, chapters);
+    }
+    return books;
+}
+
+// The pattern that keeps the engine busy on those long verses.
+inline QString slowPattern()
+{
+    return QStringLiteral("(e|.)*z");
+}
+
+// Element trees of p_Books, children of p_Owner, named as the loader names them.
+inline QList<BibleElement*> makeBooks(QObject* p_Owner, const BookTexts& p_Books)
+{
+    QList<BibleElement*> books;
+    for (const auto& bookTexts : p_Books) {
+        auto* book = new BibleElement(p_Owner);
+        book->setName(bookTexts.first);
+        for (int c = 0; c < bookTexts.second.size(); ++c) {
+            auto* chapter = new BibleElement(p_Owner);
+            chapter->setName(book->getName() + QLatin1Char(' ') + QString::number(c + 1));
+            const QStringList& verses = bookTexts.second.at(c);
+            for (int v = 0; v < verses.size(); ++v) {
+                auto* verse = new BibleElement(p_Owner);
+                verse->setName(chapter->getName() + QLatin1Char(':') + QString::number(v + 1));
+                verse->addText(verses.at(v));
+                chapter->addChild(verse);
+            }
+            book->addChild(chapter);
+        }
+        books << book;
+    }
+    return books;
+}
+
+// The plain definition of a search: the verses, in reading order (running index over all
+// verses), where a case-insensitive QRegExp of p_Pattern finds a match.
+inline QVector<int> plainHits(const QList<BibleElement*>& p_Books, const QString& p_Pattern)
+{
+    const QRegExp pattern(p_Pattern, Qt::CaseInsensitive, QRegExp::RegExp);
+    QVector<int> hits;
+    int index = 0;
+    for (const BibleElement* book : p_Books)
+        for (const BibleElement* chapter : book->getChildren())
+            for (const BibleElement* verse : chapter->getChildren()) {
+                if (verse->textCount() > 0 && verse->getText(0).indexOf(pattern, 0) >= 0)
+                    hits << index;
+                ++index;
+            }
+    return hits;
+}
+
+// Patterns drawn from a small grammar of the engine's syntax: literals (cased letters outside
+// ASCII among them), classes, escapes and anchors, groups, alternation and look-ahead, and
+// quantifiers with their bounded and lazy forms. Quantified groups only take bounded quantifiers
+// and hold none themselves, so that no pattern keeps the engine busy for seconds on a long verse.
+class PatternGrammar
+{
+public:
+    explicit PatternGrammar(quint32 p_Seed) : m_Random(p_Seed) {}
+
+    QString pattern()
+    {
+        const int atoms = 1 + pick(4);
+        QString result;
+        if (pick(8) == 0)
+            result += QLatin1Char('^');
+        result += sequence(atoms, true);
+        if (pick(4) == 0)
+            result += QLatin1Char('|') + sequence(1 + pick(3), true);
+        if (pick(8) == 0)
+            result += QLatin1Char('$');
+        return result;
+    }
+
+private:
+    int pick(int p_Bound) { return int(m_Random.bounded(quint32(p_Bound))); }
+
+    template <typename T, int N> T oneOf(const T (&p_Choices)[N]) { return p_Choices[pick(N)]; }
+
+    QString sequence(int p_Atoms, bool p_Quantified)
+    {
+        QString result;
+        for (int a = 0; a < p_Atoms; ++a) {
+            const QString next = atom(p_Quantified);
+            result += next;
+            // A group takes only its own bounded quantifier.
+            if (p_Quantified && !next.startsWith(QLatin1Char('(')) && pick(3) == 0)
+                result += QString::fromUtf8(oneOf(s_Quantifiers));
+        }
+        return result;
+    }
+
+    QString atom(bool p_Top)
+    {
+        switch (pick(p_Top ? 9 : 7)) {
+        case 0:
+        case 1:
+        case 2: {
+            // A short run of literals, usually from the commonest letters of the text.
+            QString run;
+            const int length = 1 + pick(4);
+            for (int i = 0; i < length; ++i)
+                run += QString::fromUtf8(oneOf(s_Literals));
+            return run;
+        }
+        case 3:
+            return QString::fromUtf8(oneOf(s_Classes));
+        case 4:
+            return QString::fromUtf8(oneOf(s_Escapes));
+        case 5:
+            return QStringLiteral(".");
+        case 6:
+            return QString::fromUtf8(oneOf(s_Anchors));
+        default: {
+            // A group of a few atoms, perhaps an alternation, perhaps a look-ahead, with a
+            // bounded quantifier at most.
+            QString inner = sequence(1 + pick(2), false);
+            if (pick(2) == 0)
+                inner += QLatin1Char('|') + sequence(1 + pick(2), false);
+            QString group = QString::fromUtf8(oneOf(s_GroupOpeners)) + inner + QLatin1Char(')');
+            if (pick(3) == 0)
+                group += QString::fromUtf8(oneOf(s_BoundedQuantifiers));
+            return group;
+        }
+        }
+    }
+
+    static constexpr const char* s_Literals[] = {
+        "e",      "t",      "h",      "a",      "o",      "n",      "s",      "i", "r", "d",
+        "l",      "L",      "O",      "R",      "D",      "g",      "G",      " ", ",", "'",
+        "\u2019", "\u00E9", "\u00C9", "\u0130", "\u00DF", "\u212A", "\u017F", "k", "f"};
+    static constexpr const char* s_Classes[] = {"[aeiou]", "[^a-z ]", "[A-C]",
+                                                "[lL]",    "[\\s,]",  "[^e]"};
+    static constexpr const char* s_Escapes[] = {"\\w", "\\W", "\\s", "\\S", "\\d", "\\.",
+                                                "\\,", "\\'", "\\?", "\\(", "\\)"};
+    static constexpr const char* s_Anchors[] = {"\\b", "\\B", "^", "$"};
+    static constexpr const char* s_Quantifiers[] = {"*",     "+",  "?",  "{2}", "{1,3}",
+                                                    "{0,2}", "*?", "+?", "??",  "{2,}"};
+    static constexpr const char* s_BoundedQuantifiers[] = {"?", "{2}", "{1,2}", "{0,1}"};
+    static constexpr const char* s_GroupOpeners[] = {"(", "(?:", "(?=", "(?!"};
+
+    QRandomGenerator m_Random;
+};
+
+#endif // QUORVANE_SEARCHFIXTURES_H

@@ -1,0 +1,293 @@
+// The search engine on its own, with no window: the planner's steps, the matcher against the
+// plain one-pass definition, and the worker pool with searches started, abandoned and restarted
+// from several threads.
+#include "searchfixtures.h"
+#include "searchplan.h"
+#include "searchpool.h"
+#include "verseindex.h"
+#include "versematcher.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+Q_DECLARE_METATYPE(SearchPlan::Kind)
+
+namespace {
+
+// Waits, serving the event loop, until search p_Ticket of p_Pool has ended; returns its hits.
+QVector<int> collect(SearchPool& p_Pool, quint64 p_Ticket)
+{
+    QVector<int> hits;
+    bool finished = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!finished && clock.elapsed() < 120000) {
+        hits += p_Pool.takeHits(p_Ticket, &finished);
+        if (!finished)
+            QTest::qWait(2);
+    }
+    return hits;
+}
+
+} // namespace
+
+class TestSearchEngine : public QObject
+{
+    Q_OBJECT
+
+private:
+    QObject m_Owner;
+    QList<BibleElement*> m_Tricky;
+    QList<BibleElement*> m_Slow;
+    std::shared_ptr<const VerseIndex> m_TrickyIndex;
+    std::shared_ptr<const VerseIndex> m_SlowIndex;
+
+    std::shared_ptr<const VerseMatcher> matcher(const std::shared_ptr<const VerseIndex>& p_Index,
+                                                const QString& p_Pattern)
+    {
+        return std::make_shared<const VerseMatcher>(p_Index, p_Pattern);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_Tricky = makeBooks(&m_Owner, trickyBooks());
+        m_Slow = makeBooks(&m_Owner, slowBooks());
+        m_TrickyIndex = std::make_shared<const VerseIndex>(m_Tricky);
+        m_SlowIndex = std::make_shared<const VerseIndex>(m_Slow);
+    }
+
+    void requiredLiterals_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<SearchPlan::Kind>("kind");
+        QTest::addColumn<QStringList>("required");
+        const QStringList none;
+        QTest::newRow("plain word") << "Love" << SearchPlan::Literal << none;
+        QTest::newRow("typographic") << "God\u2019s" << SearchPlan::Literal << none;
+        QTest::newRow("dot between")
+            << "lov.*ness" << SearchPlan::Filtered << QStringList{"ness", "lov"};
+        QTest::newRow("word anchors") << "\\bGod\\b" << SearchPlan::Filtered << QStringList{"god"};
+        QTest::newRow("quantified letter")
+            << "lo+ve" << SearchPlan::Filtered << QStringList{"ve", "l"};
+        QTest::newRow("optional letter") << "gods?" << SearchPlan::Filtered << QStringList{"god"};
+        QTest::newRow("braces") << "ye{0}s" << SearchPlan::Filtered << QStringList{"y", "s"};
+        QTest::newRow("lazy") << "ab+?c" << SearchPlan::Filtered << QStringList{"a", "c"};
+        QTest::newRow("group skipped")
+            << "j(es)us" << SearchPlan::Filtered << QStringList{"us", "j"};
+        QTest::newRow("alternation in group")
+            << "(god|lord)s" << SearchPlan::Filtered << QStringList{"s"};
+        QTest::newRow("look-ahead") << "(?!x)love" << SearchPlan::Filtered << QStringList{"love"};
+        QTest::newRow("escaped bar") << "a\\|b" << SearchPlan::Filtered << QStringList{"a|b"};
+        QTest::newRow("escaped dots")
+            << "earth\\.$" << SearchPlan::Filtered << QStringList{"earth."};
+        QTest::newRow("cased outside ASCII")
+            << "caf\u00C9s" << SearchPlan::Filtered << QStringList{"caf", "s"};
+        QTest::newRow("class stops, letter before dropped")
+            << "lo[v]e" << SearchPlan::Filtered << QStringList{"l"};
+        QTest::newRow("back-reference stops")
+            << "the (a)\\1" << SearchPlan::Filtered << QStringList{"the "};
+        QTest::newRow("top-level alternation") << "god|lord" << SearchPlan::Everything << none;
+        QTest::newRow("only a quantified letter") << "x{2}" << SearchPlan::Everything << none;
+        QTest::newRow("class first") << "[Ll]ove" << SearchPlan::Everything << none;
+        QTest::newRow("unknown escape first") << "\\x0041men" << SearchPlan::Everything << none;
+        QTest::newRow("unclosed group") << "ab(c" << SearchPlan::Filtered << QStringList{"a"};
+        QTest::newRow("class in group, then alternation")
+            << "love([a]|b)|x" << SearchPlan::Everything << none;
+        QTest::newRow("class, then alternation") << "love[a]|x" << SearchPlan::Everything << none;
+        QTest::newRow("unclosed brace") << "ab{" << SearchPlan::Filtered << QStringList{"a"};
+        QTest::newRow("invalid") << "(" << SearchPlan::Everything << none;
+        QTest::newRow("too long for the engine")
+            << QString(SearchPlan::LongestPattern, QLatin1Char('a')) + QLatin1Char('.')
+            << SearchPlan::Nothing << none;
+    }
+
+    // The planner scans the pattern, then keeps the literal runs that every match must hold.
+    void requiredLiterals()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(SearchPlan::Kind, kind);
+        QFETCH(QStringList, required);
+        const SearchPlan plan = SearchPlan::make(pattern);
+        QCOMPARE(plan.kind, kind);
+        QCOMPARE(plan.required, required);
+        // Whatever the plan requires, each match found by the engine holds.
+        const QRegExp regex(pattern, Qt::CaseInsensitive, QRegExp::RegExp);
+        for (const QString& text : {QStringLiteral("Love lovingness GOD's gods yes abbc jesus "
+                                                   "lords a|b earth. caf\u00C9s the aa")}) {
+            int at = 0;
+            while ((at = regex.indexIn(text, at)) >= 0) {
+                const QString match = text.mid(at, regex.matchedLength()).toLower();
+                for (const QString& literal : required)
+                    QVERIFY2(match.contains(literal), qPrintable(match + " lacks " + literal));
+                at += qMax(1, regex.matchedLength());
+            }
+        }
+    }
+
+    void matcher_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        for (const char* pattern : {"i",          "I",
+                                    "\u0130",     "s",
+                                    "\u017F",     "sun",
+                                    "K",          "\u212A",
+                                    "kelvin",     "\u00E9",
+                                    "caf\u00E9",  "CAF\u00C9",
+                                    "ss",         "\u00DF",
+                                    "\u03C3",     "\u03C2",
+                                    "\U0001F600", "line\r\nsecond",
+                                    "\u2019s",    "a\\+b",
+                                    "\\(and\\)",  "",
+                                    ".",          "^$",
+                                    "e$",         "x\\b",
+                                    "caf.",       "(?=caf)\u00C9",
+                                    "[\u00E9x]",  "stra\u00DFe|kelvin",
+                                    "(",          "a{2,1}"})
+            QTest::newRow(pattern) << QString::fromUtf8(pattern);
+    }
+
+    // On verses where the toolkit's two case rules disagree the matcher gives the engine's own
+    // answer, whichever path the plan takes.
+    void matcher()
+    {
+        QFETCH(QString, pattern);
+        QCOMPARE(VerseMatcher(m_TrickyIndex, pattern).hits(), plainHits(m_Tricky, pattern));
+    }
+
+    // A few hundred patterns of the engine's syntax, drawn with a fixed seed.
+    void randomPatterns()
+    {
+        PatternGrammar grammar(20261216);
+        int filtered = 0;
+        for (int n = 0; n < 400; ++n) {
+            const QString pattern = grammar.pattern();
+            const VerseMatcher matcher(m_TrickyIndex, pattern);
+            filtered += matcher.plan().kind == SearchPlan::Filtered;
+            QVERIFY2(matcher.hits() == plainHits(m_Tricky, pattern), qPrintable(pattern));
+        }
+        // The grammar reaches the planner's literal shortcuts, not only the engine.
+        QVERIFY(filtered > 40);
+    }
+
+    void longPatterns_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("plain megabyte") << QString(1 << 20, QLatin1Char('a'));
+        QTest::newRow("plain just too long")
+            << QString(SearchPlan::LongestPattern + 1, QChar(0xE9));
+        QTest::newRow("pattern megabyte") << QStringLiteral("(a|b)*c.").repeated(1 << 17);
+    }
+
+    // A pattern longer than the engine is given is answered without it, even where the text
+    // has verses that only the engine could decide.
+    void longPatterns()
+    {
+        QFETCH(QString, pattern);
+        QVERIFY(!m_TrickyIndex->unplainVerses().isEmpty());
+        const VerseMatcher matcher(m_TrickyIndex, pattern);
+        QVERIFY(!matcher.needsEngine());
+        QVERIFY(matcher.hits().isEmpty());
+    }
+
+    void poolGivesTheMatchersHits_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("slow");
+        QTest::newRow("class") << "[fq]uick" << true;
+        QTest::newRow("slow") << slowPattern() << true;
+        QTest::newRow("unplain verses") << "caf\u00E9" << false;
+        QTest::newRow("invalid") << "(" << false;
+    }
+
+    void poolGivesTheMatchersHits()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, slow);
+        const auto& index = slow ? m_SlowIndex : m_TrickyIndex;
+        SearchPool pool;
+        QSignalSpy ready(&pool, &SearchPool::resultsReady);
+        const quint64 ticket = pool.start(matcher(index, pattern));
+        QCOMPARE(collect(pool, ticket), plainHits(slow ? m_Slow : m_Tricky, pattern));
+        QTRY_VERIFY(pool.isIdle());
+        QVERIFY(ready.count() > 0);
+    }
+
+    // Restarting over a slow search hands out only the new search's hits, and the number of
+    // threads stays bounded however often a search is abandoned.
+    void abandonAndRestart()
+    {
+        SearchPool pool(2);
+        const auto slow = matcher(m_SlowIndex, slowPattern());
+        const quint64 first = pool.start(slow);
+        quint64 last = first;
+        for (int n = 0; n < 20; ++n)
+            last = pool.start(n % 2 ? slow : matcher(m_SlowIndex, QStringLiteral("[z]")));
+        QVERIFY(pool.threadCount() <= 2);
+        bool finished = false;
+        QVERIFY(pool.takeHits(first, &finished).isEmpty());
+        QVERIFY(finished);
+        // The last search was a slow one: its hits come, in order, each once.
+        QCOMPARE(collect(pool, last), plainHits(m_Slow, slowPattern()));
+        QVERIFY(pool.threadCount() <= 2);
+    }
+
+    // Searches started, abandoned and restarted from several threads at once; whichever search
+    // was started last is the one that completes, with exactly its own hits.
+    void severalThreads()
+    {
+        SearchPool pool(2);
+        const QStringList patterns = {slowPattern(), QStringLiteral("[fq]uick"),
+                                      QStringLiteral("h.lls"), QStringLiteral("(?!x)z")};
+        QVector<QVector<int>> expected;
+        for (const QString& pattern : patterns)
+            expected << plainHits(m_Slow, pattern);
+        std::atomic<int> stale{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&, t]() {
+                for (int n = 0; n < 25; ++n) {
+                    const int which = (t + n) % patterns.size();
+                    const quint64 ticket = pool.start(matcher(m_SlowIndex, patterns.at(which)));
+                    QVector<int> hits;
+                    bool finished = false;
+                    for (int look = 0; look < 3 && !finished; ++look) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        hits += pool.takeHits(ticket, &finished);
+                    }
+                    // Whatever comes is the start of this search's own hits, each once.
+                    if (expected.at(which).mid(0, hits.size()) != hits)
+                        ++stale;
+                    if (n % 3 == 0)
+                        pool.abandon();
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        QCOMPARE(stale.load(), 0);
+        const quint64 ticket = pool.start(matcher(m_SlowIndex, QStringLiteral("h.lls")));
+        QCOMPARE(collect(pool, ticket), plainHits(m_Slow, QStringLiteral("h.lls")));
+        QVERIFY(pool.threadCount() <= 2);
+    }
+
+    // A pool destroyed in the middle of a slow search stops its workers and returns.
+    void destroyWhileRunning()
+    {
+        for (int threads = 1; threads <= 2; ++threads) {
+            auto pool = std::make_unique<SearchPool>(threads);
+            pool->start(matcher(m_SlowIndex, slowPattern()));
+            pool->start(matcher(m_SlowIndex, slowPattern()));
+            QTest::qWait(20);
+            pool.reset();
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSearchEngine)
+#include "test_searchengine.moc"
