@@ -108,7 +108,8 @@ inline QVector<int> plainHits(const QList<BibleElement*>& p_Books, const QString
 // Patterns drawn from a small grammar of the engine's syntax: literals (cased letters outside
 // ASCII among them), classes, escapes and anchors, groups, alternation and look-ahead, and
 // quantifiers with their bounded and lazy forms. Quantified groups only take bounded quantifiers
-// and hold none themselves, so that no pattern keeps the engine busy for seconds on a long verse.
+// and hold none themselves, and so does a dot, so that no pattern keeps the engine busy for
+// seconds on a long verse.
 class PatternGrammar
 {
 public:
@@ -139,9 +140,12 @@ private:
         for (int a = 0; a < p_Atoms; ++a) {
             const QString next = atom(p_Quantified);
             result += next;
-            // A group takes only its own bounded quantifier.
-            if (p_Quantified && !next.startsWith(QLatin1Char('(')) && pick(3) == 0)
-                result += QString::fromUtf8(oneOf(s_Quantifiers));
+            // A group takes only its own bounded quantifier, and a dot only a bounded one: a
+            // leading ".*" costs the engine time that grows with the square of a verse's length.
+            if (!p_Quantified || next.startsWith(QLatin1Char('(')) || pick(3) != 0)
+                continue;
+            result += QString::fromUtf8(next == QLatin1String(".") ? oneOf(s_BoundedQuantifiers)
+                                                                    : oneOf(s_Quantifiers));
         }
         return result;
     }

@@ -1,8 +1,12 @@
 // The word search answers many queries without running the regular-expression engine on every
-// verse, and goes on in slices when a pass takes long. These tests hold its result to the plain
-// definition: the verses where QString::indexOf with a case-insensitive QRegExp finds a match,
-// grouped by book and chapter in reading order.
+// verse, runs the engine on a worker thread and fills the tree in slices. These tests hold its
+// result to the plain definition: the verses where QString::indexOf with a case-insensitive
+// QRegExp finds a match, grouped by book and chapter in reading order. The engine is checked on
+// the whole text directly as well as through the window.
+#include "searchfixtures.h"
 #include "testsupport.h"
+#include "verseindex.h"
+#include "versematcher.h"
 
 #include <QLineEdit>
 #include <QRegExp>
@@ -87,8 +91,7 @@ QString xmlEscaped(const QString& p_Text)
 }
 
 // Writes a data file of books, each of chapters of the given verse texts.
-QString writeDataFile(const QTemporaryDir& p_Dir, const QString& p_Name,
-                      const QList<QPair<QString, QList<QStringList>>>& p_Books)
+QString writeDataFile(const QTemporaryDir& p_Dir, const QString& p_Name, const BookTexts& p_Books)
 {
     QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<BIBLE NAME=\"fixture\">\n");
     for (const auto& book : p_Books) {
@@ -125,32 +128,23 @@ std::unique_ptr<MainWindow> windowOver(const QString& p_File)
     return window;
 }
 
-// Long verses on which a badly nested pattern keeps the engine busy for milliseconds each; every
-// seventh one ends in a "z".
-QList<QPair<QString, QList<QStringList>>> slowBooks()
+// Samples the result tree at every turn of the event loop while it is alive.
+class TreeSampler : public QObject
 {
-    const QString sentence = QStringLiteral(
-        "And the quick brown fox went over the hills, and he saw the fields; and it was good. ");
-    QString longText;
-    while (longText.size() < 380)
-        longText += sentence;
-    QList<QPair<QString, QList<QStringList>>> books;
-    int n = 0;
-    for (const QString& name :
-         {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}) {
-        QList<QStringList> chapters;
-        for (int c = 0; c < 2; ++c) {
-            QStringList verses;
-            for (int v = 0; v < 10; ++v, ++n)
-                verses << (n % 7 == 6 ? longText + QStringLiteral("z") : longText);
-            chapters << verses;
-        }
-        books << qMakePair(name, chapters);
+public:
+    explicit TreeSampler(const QTreeWidget* p_Tree) : m_Tree(p_Tree)
+    {
+        m_Timer.setInterval(0);
+        connect(&m_Timer, &QTimer::timeout, this, [this]() { m_Samples << dumpTree(m_Tree); });
+        m_Timer.start();
     }
-    return books;
-}
+    const QList<QStringList>& samples() const { return m_Samples; }
 
-const QString g_SlowPattern = QStringLiteral("(e|.)*z");
+private:
+    const QTreeWidget* m_Tree;
+    QTimer m_Timer;
+    QList<QStringList> m_Samples;
+};
 
 } // namespace
 
@@ -162,6 +156,7 @@ private:
     std::unique_ptr<MainWindow> m_Window;
     QTemporaryDir m_Dir;
     std::unique_ptr<MainWindow> m_Tricky;
+    std::shared_ptr<const VerseIndex> m_Index;
 
     static void search(MainWindow& p_Window, const QString& p_Query)
     {
@@ -178,23 +173,10 @@ private slots:
     {
         m_Window = std::make_unique<MainWindow>();
         QVERIFY(!MainWindowInspector(*m_Window).books().isEmpty());
+        m_Index = std::make_shared<const VerseIndex>(MainWindowInspector(*m_Window).books());
         QVERIFY(m_Dir.isValid());
 
-        // Characters on which lower-casing and case folding disagree, cased letters outside
-        // ASCII, a surrogate pair, line breaks and an empty text.
-        const QList<QPair<QString, QList<QStringList>>> books = {
-            {QStringLiteral("Alpha"),
-             {{QStringLiteral("\u0130stanbul"), QStringLiteral("the \u017Fun"),
-               QStringLiteral("\u212Aelvin"), QString(), QStringLiteral("Istanbul kelvin sun")},
-              {QStringLiteral("Caf\u00E9 and CAF\u00C9"), QStringLiteral("Stra\u00DFe STRASSE"),
-               QStringLiteral("\u03A3\u03BF\u03C6\u03AF\u03B1\u03C2 \u03C3"),
-               QStringLiteral("smile \U0001F600 here")}}},
-            {QStringLiteral("Beta"),
-             {{QStringLiteral("God\u2019s word, \u201Cthe LORD\u201D said\u2014so"),
-               QStringLiteral("first line\r\nsecond line"),
-               QStringLiteral("no\u00A0break (and) [brackets] a+b=c? 100% $5 ^x | y \\ z"),
-               QStringLiteral("plain ascii text")}}}};
-        m_Tricky = windowOver(writeDataFile(m_Dir, QStringLiteral("tricky.dat"), books));
+        m_Tricky = windowOver(writeDataFile(m_Dir, QStringLiteral("tricky.dat"), trickyBooks()));
         QCOMPARE(MainWindowInspector(*m_Tricky).books().size(), 2);
     }
 
@@ -219,13 +201,41 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("\"%1\"").arg(query))) << query;
     }
 
-    // Over the whole compiled-in text every query lists exactly what the plain algorithm lists.
+    // Over the whole compiled-in text every query lists exactly what the plain algorithm lists,
+    // both from the engine on its own and in the window's tree.
     void wholeText()
     {
         QFETCH(QString, query);
-        const QStringList expected = expectedTree(MainWindowInspector(*m_Window).books(), query);
+        const QList<BibleElement*>& books = MainWindowInspector(*m_Window).books();
+        QCOMPARE(VerseMatcher(m_Index, query).hits(), plainHits(books, query));
+        const QStringList expected = expectedTree(books, query);
         search(*m_Window, query);
         QTRY_COMPARE_WITH_TIMEOUT(dumpTree(resultTree(*m_Window)), expected, 60000);
+    }
+
+    // Patterns of the engine's syntax, drawn with a fixed seed, over the whole text; a few of
+    // them through the window as well. Those that the planner narrows down are compared with
+    // the plain pass here; for the others the matcher runs the engine on every verse, as the
+    // plain pass does, and the engine's own test compares them on its fixture text.
+    void randomPatternsOnWholeText()
+    {
+        const QList<BibleElement*>& books = MainWindowInspector(*m_Window).books();
+        PatternGrammar grammar(1216);
+        int compared = 0;
+        for (int n = 0; n < 800; ++n) {
+            const QString pattern = grammar.pattern();
+            const VerseMatcher matcher(m_Index, pattern);
+            if (matcher.plan().kind == SearchPlan::Everything)
+                continue;
+            ++compared;
+            QVERIFY2(matcher.hits() == plainHits(books, pattern), qPrintable(pattern));
+            if (compared % 25 == 0) {
+                search(*m_Window, pattern);
+                QTRY_COMPARE_WITH_TIMEOUT(dumpTree(resultTree(*m_Window)),
+                                          expectedTree(books, pattern), 60000);
+            }
+        }
+        QVERIFY(compared >= 100);
     }
 
     void trickyCharacters_data()
@@ -290,12 +300,12 @@ private slots:
     void completeOnReturn_data()
     {
         QTest::addColumn<QString>("query");
-        for (const char* query :
-             {"love", "FAITH", " hope", "zzzzq", "", "l", "a", ".", "lov.*ness", "("})
+        for (const char* query : {"love", "FAITH", " hope", "zzzzq", "("})
             QTest::newRow(query) << QString::fromUtf8(query);
     }
 
-    // An ordinary query has its whole tree in place when the search returns.
+    // A plain word, or a pattern that the engine finds invalid, has its whole tree in place when
+    // the search returns.
     void completeOnReturn()
     {
         QFETCH(QString, query);
@@ -304,14 +314,39 @@ private slots:
         QCOMPARE(dumpTree(resultTree(*m_Window)), expected);
     }
 
-    // A pattern that keeps the engine busy for long gives way to the event loop between slices
+    void fillsInReadingOrder_data()
+    {
+        QTest::addColumn<QString>("query");
+        for (const char* query : {"", "l", "a", ".", "lov.*ness", "\\bgod\\b"})
+            QTest::newRow(query) << QString::fromUtf8(query);
+    }
+
+    // A large tree, or one that waits for the engine, may complete after the search returns: at
+    // every turn of the event loop until then it holds the start of the final tree, in order.
+    void fillsInReadingOrder()
+    {
+        QFETCH(QString, query);
+        const QStringList expected = expectedTree(MainWindowInspector(*m_Window).books(), query);
+        QTreeWidget* tree = resultTree(*m_Window);
+        search(*m_Window, QStringLiteral("zzzzq"));
+        QVERIFY(tree->topLevelItemCount() == 0);
+        TreeSampler sampler(tree);
+        search(*m_Window, query);
+        QTRY_COMPARE_WITH_TIMEOUT(dumpTree(tree), expected, 60000);
+        QVERIFY(!sampler.samples().isEmpty());
+        for (const QStringList& sample : sampler.samples())
+            QVERIFY2(expected.mid(0, sample.size()) == sample,
+                     qPrintable(QString::number(sample.size())));
+    }
+
+    // A pattern that keeps the engine busy for long leaves the event loop free while it runs,
     // and ends with the tree of one uninterrupted pass.
     void slowPatternKeepsEventLoopServiced()
     {
         const auto window =
             windowOver(writeDataFile(m_Dir, QStringLiteral("slow.dat"), slowBooks()));
         const QStringList expected =
-            expectedTree(MainWindowInspector(*window).books(), g_SlowPattern);
+            expectedTree(MainWindowInspector(*window).books(), slowPattern());
         QVERIFY(expected.size() > 6);
         QTreeWidget* tree = resultTree(*window);
 
@@ -325,30 +360,46 @@ private slots:
             treeWhenFired = dumpTree(tree);
         });
         timer.start();
-        search(*window, g_SlowPattern);
+        search(*window, slowPattern());
         QVERIFY(!fired);
         QTRY_VERIFY_WITH_TIMEOUT(fired, 30000);
         QVERIFY2(treeWhenFired != expected, "the timer only fired once the search was over");
         QTRY_COMPARE_WITH_TIMEOUT(dumpTree(tree), expected, 60000);
     }
 
-    // Typing while a slow search runs abandons it: the new query's tree is complete at once and
-    // nothing of the old search arrives later.
-    void typingAbandonsSlowSearch()
+    // Typing over a running search abandons it: from the first keystroke of the new query on,
+    // the tree only ever holds the start of the new query's tree, in order, each hit once, and
+    // nothing of an older query arrives later.
+    void typingAbandonsRunningSearch_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a plain word") << "fox";
+        QTest::newRow("a pattern for the engine") << "h[i]lls";
+        QTest::newRow("another slow pattern") << "(o|.)*z";
+    }
+
+    void typingAbandonsRunningSearch()
+    {
+        QFETCH(QString, typed);
         const auto window =
             windowOver(writeDataFile(m_Dir, QStringLiteral("slow.dat"), slowBooks()));
         QLineEdit* edit = MainWindowInspector(*window).ui()->search_edit;
         QTreeWidget* tree = resultTree(*window);
         const QList<BibleElement*>& books = MainWindowInspector(*window).books();
 
-        edit->setText(g_SlowPattern);
-        QVERIFY(dumpTree(tree) != expectedTree(books, g_SlowPattern));
-        edit->setText(QStringLiteral("fox"));
-        const QStringList expected = expectedTree(books, QStringLiteral("fox"));
-        QCOMPARE(dumpTree(tree), expected);
-        QTest::qWait(1500);
-        QCOMPARE(dumpTree(tree), expected);
+        QTest::keyClicks(edit, slowPattern());
+        QVERIFY(dumpTree(tree) != expectedTree(books, slowPattern()));
+        edit->clear();
+        for (int n = 1; n <= typed.size(); ++n) {
+            const QStringList expected = expectedTree(books, typed.left(n));
+            TreeSampler sampler(tree);
+            QTest::keyClicks(edit, typed.mid(n - 1, 1));
+            QTRY_COMPARE_WITH_TIMEOUT(dumpTree(tree), expected, 60000);
+            QTest::qWait(50);
+            QCOMPARE(dumpTree(tree), expected);
+            for (const QStringList& sample : sampler.samples())
+                QVERIFY2(expected.mid(0, sample.size()) == sample, qPrintable(typed.left(n)));
+        }
     }
 
     void oddPatterns_data()
@@ -417,6 +468,7 @@ private slots:
     void megabyteQueries_data()
     {
         QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("tricky");
         const QString sentence = QStringLiteral("In the beginning (so it is written) was the "
                                                 "Word, and the Word was with God? Yes. ");
         QString pasted;
@@ -425,20 +477,27 @@ private slots:
         QString alternatives;
         while (alternatives.size() < (1 << 20))
             alternatives += QStringLiteral("(a|b)*c.");
-        QTest::newRow("plain") << QString(1 << 20, QLatin1Char('a'));
-        QTest::newRow("pasted text") << pasted;
-        QTest::newRow("alternatives") << alternatives;
-        QTest::newRow("one bracket") << QStringLiteral("[") + QString(1 << 20, QLatin1Char('x'));
+        QTest::newRow("plain") << QString(1 << 20, QLatin1Char('a')) << false;
+        QTest::newRow("pasted text") << pasted << false;
+        QTest::newRow("alternatives") << alternatives << false;
+        QTest::newRow("one bracket")
+            << QStringLiteral("[") + QString(1 << 20, QLatin1Char('x')) << false;
+        // Verses with cased letters outside ASCII are ones the literal path leaves to the engine.
+        QTest::newRow("plain, cased letters outside ASCII in the text")
+            << QString(1 << 20, QLatin1Char('a')) << true;
+        QTest::newRow("pasted text, cased letters outside ASCII in the text") << pasted << true;
     }
 
     // A pasted megabyte matches no verse and comes back at once, whatever it holds.
     void megabyteQueries()
     {
         QFETCH(QString, query);
+        QFETCH(bool, tricky);
+        MainWindow& window = tricky ? *m_Tricky : *m_Window;
         QElapsedTimer clock;
         clock.start();
-        search(*m_Window, query);
-        QTRY_VERIFY_WITH_TIMEOUT(resultTree(*m_Window)->topLevelItemCount() == 0, 20000);
+        search(window, query);
+        QTRY_VERIFY_WITH_TIMEOUT(resultTree(window)->topLevelItemCount() == 0, 20000);
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     }
 };

@@ -73,7 +73,7 @@ void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_
     }
     QElapsedTimer clock;
     clock.start();
-    appendItems(clock);
+    appendItems(clock, FirstItems);
     scheduleSlice();
 }
 
@@ -131,10 +131,10 @@ void VerseSearch::freeItems(const QElapsedTimer& p_Clock)
 // Turns the hits not yet shown into items, a chunk at a time until the budget is spent. Within a
 // chunk, verses of the chapter item shown last, chapters of the book item shown last and new
 // books each go in with one call; everything else is built detached.
-void VerseSearch::appendItems(const QElapsedTimer& p_Clock)
+void VerseSearch::appendItems(const QElapsedTimer& p_Clock, int p_Minimum)
 {
     const QVector<VerseIndex::Verse>& all = m_Index->verses();
-    while (m_Shown < m_Hits.size() && p_Clock.elapsed() < SliceBudget) {
+    while (m_Shown < m_Hits.size() && (m_Shown < p_Minimum || p_Clock.elapsed() < SliceBudget)) {
         const int end = qMin(m_Hits.size(), m_Shown + ItemChunk);
         QList<QTreeWidgetItem*> versesOfShownChapter;
         QList<QTreeWidgetItem*> chaptersOfShownBook;

@@ -44,6 +44,9 @@ public:
 
     // The longest a slice of building or freeing items runs, in milliseconds.
     static constexpr int SliceBudget = 5;
+    // How many hits start() makes into items before it looks at the clock: a plain word's tree
+    // is complete when the search returns, however slow the machine.
+    static constexpr int FirstItems = 1024;
 
 private slots:
     void takeResults();
@@ -52,8 +55,9 @@ private slots:
 private:
     std::shared_ptr<const VerseIndex> indexFor(const QList<BibleElement*>& p_Books);
     void detachTree();
-    // Builds items for the hits not yet shown until all are shown or p_Clock passes the budget.
-    void appendItems(const QElapsedTimer& p_Clock);
+    // Builds items for the hits not yet shown until all are shown or, once p_Minimum hits are
+    // shown, p_Clock passes the budget.
+    void appendItems(const QElapsedTimer& p_Clock, int p_Minimum = 0);
     void freeItems(const QElapsedTimer& p_Clock);
     void scheduleSlice();
 
