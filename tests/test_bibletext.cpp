@@ -1,11 +1,17 @@
+#include "testsupport.h"
+
 #include <QFile>
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTreeWidget>
 #include <QXmlStreamReader>
 #include <QtTest>
 
 // The scripture text compiled into the program, read straight from the resource with the
-// toolkit's own decompressor and XML reader, independent of the program's loader.
+// toolkit's own decompressor and XML reader, independent of the program's loader; and a few
+// searches of it through the program's own window.
 class TestBibleText : public QObject
 {
     Q_OBJECT
@@ -16,6 +22,8 @@ private slots:
     void textsAreClean();
     void verses_data();
     void verses();
+    void search_data();
+    void search();
     void regeneratedXmlMatches();
 
 private:
@@ -235,22 +243,57 @@ void TestBibleText::verses_data()
     QTest::newRow("Esther 10:4")
         << "Esther 10:4"
         << QString::fromUtf8("[Mordecai said, \xE2\x80\x9CThese things have come from God.");
-    // Lines of poetry; the psalm's title is a heading and is not part of the verse.
+    // Lines of poetry, the psalm's title first: the translators' own words, a line of its own.
     QTest::newRow("Psalms 23:1") << "Psalms 23:1"
-                                 << "Yahweh is my shepherd;" + crLf + "I shall lack nothing.";
+                                 << "A Psalm by David." + crLf + "Yahweh is my shepherd;" + crLf +
+                                        "I shall lack nothing.";
+    QTest::newRow("Psalms 3:1") << "Psalms 3:1"
+                                << "A Psalm by David, when he fled from Absalom his son." + crLf +
+                                       "Yahweh, how my adversaries have increased!" + crLf +
+                                       "Many are those who rise up against me.";
+    // Each stanza of Psalm 119 opens with its letter.
+    QTest::newRow("Psalms 119:9") << "Psalms 119:9"
+                                  << "BETH" + crLf + "How can a young man keep his way pure?" +
+                                         crLf + "By living according to your word.";
+    // A psalm without a title gains nothing.
+    QTest::newRow("Psalms 1:1")
+        << "Psalms 1:1"
+        << QString::fromUtf8("Blessed is the man who doesn\xE2\x80\x99t walk in the counsel of "
+                             "the wicked,") +
+               crLf + "nor stand on the path of sinners," + crLf +
+               "nor sit in the seat of scoffers;";
+    // The words that open Sirach 51 stand in the chapter's heading entry: they open its first
+    // verse.
+    QTest::newRow("Sirach 51:1") << "Sirach 51:1"
+                                 << "A Prayer of Jesus the son of Sirach." + crLf +
+                                        "I will give thanks to you, O Lord, O King," + crLf +
+                                        "and will praise you, O God my Savior." + crLf +
+                                        "I give thanks to your name,";
     QTest::newRow("Psalms 117:2") << "Psalms 117:2"
                                   << "For his loving kindness is great toward us." + crLf +
                                          QString::fromUtf8(
                                              "Yahweh\xE2\x80\x99s faithfulness endures forever.") +
                                          crLf + "Praise Yah!";
-    // The speakers' names in the Song of Solomon are headings too.
+    // Who speaks in the Song of Solomon: a name before the verse, in its middle, or filed with
+    // the chapter's heading (Lover, before 5:1).
+    QTest::newRow("Song of Solomon 1:2")
+        << "Song of Solomon 1:2"
+        << "Beloved" + crLf + "Let him kiss me with the kisses of his mouth;" + crLf +
+               "for your love is better than wine.";
+    QTest::newRow("Song of Solomon 1:4")
+        << "Song of Solomon 1:4"
+        << "Take me away with you." + crLf + QString::fromUtf8("Let\xE2\x80\x99s hurry.") + crLf +
+               "The king has brought me into his rooms." + crLf + "Friends" + crLf +
+               "We will be glad and rejoice in you." + crLf +
+               "We will praise your love more than wine!" + crLf + "Beloved" + crLf +
+               "They are right to love you.";
     QTest::newRow("Song of Solomon 5:1")
         << "Song of Solomon 5:1"
-        << "I have come into my garden, my sister, my bride." + crLf +
+        << "Lover" + crLf + "I have come into my garden, my sister, my bride." + crLf +
                "I have gathered my myrrh with my spice;" + crLf +
                "I have eaten my honeycomb with my honey;" + crLf +
-               "I have drunk my wine with my milk." + crLf + "Eat, friends!" + crLf +
-               "Drink, yes, drink abundantly, beloved.";
+               "I have drunk my wine with my milk." + crLf + "Friends" + crLf + "Eat, friends!" +
+               crLf + "Drink, yes, drink abundantly, beloved.";
     // The words of Christ end right before the next word in the module's markup.
     QTest::newRow("Matthew 8:3")
         << "Matthew 8:3"
@@ -280,6 +323,52 @@ void TestBibleText::verses()
     QCOMPARE(m_Texts.value(reference), text);
 }
 
+void TestBibleText::search_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("hits"); // the result tree, one indent per level
+
+    // The words of a psalm's title find its verse, and only that one.
+    QTest::newRow("a psalm's title")
+        << "when he fled from absalom" << QStringList({"Psalms", " Psalms 3", "  Psalms 3:1"});
+}
+
+// The program itself, on the compiled-in text: typed into its search field, a query lists its
+// hits, and a hit shows its verse whole, the title line first.
+void TestBibleText::search()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, hits);
+
+    MainWindow window;
+    Ui::MainWindow* ui = MainWindowInspector(window).ui();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ui->search_edit->setText(query);
+
+    QStringList shape;
+    QTreeWidgetItem* lastHit = nullptr;
+    for (QTreeWidgetItemIterator it(ui->found_tree); *it; ++it) {
+        int depth = 0;
+        for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+            ++depth;
+        shape << QString(depth, QLatin1Char(' ')) + (*it)->text(0);
+        if ((*it)->childCount() == 0)
+            lastHit = *it;
+    }
+    QCOMPARE(shape, hits);
+
+    QVERIFY(lastHit);
+    ui->found_tree->expandAll();
+    ui->found_tree->scrollToItem(lastHit);
+    QTest::mouseClick(ui->found_tree->viewport(), Qt::LeftButton, {},
+                      ui->found_tree->visualItemRect(lastHit).center());
+    QCOMPARE(ui->name_edit->text(), lastHit->text(0));
+    QCOMPARE(ui->text_label->text(), m_Texts.value(lastHit->text(0)));
+    QVERIFY(ui->text_label->text().contains(QRegularExpression(
+        QRegularExpression::escape(query), QRegularExpression::CaseInsensitiveOption)));
+}
+
 // Where the generator can run, its output for the installed module is exactly the XML compiled
 // in (the test script builds and runs it, then points this test at its output).
 void TestBibleText::regeneratedXmlMatches()
@@ -303,5 +392,5 @@ void TestBibleText::regeneratedXmlMatches()
     }
 }
 
-QTEST_GUILESS_MAIN(TestBibleText)
+QTEST_MAIN(TestBibleText)
 #include "test_bibletext.moc"

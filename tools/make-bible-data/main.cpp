@@ -251,7 +251,12 @@ bool readBooks(sword::SWModule& p_Module, bool p_ComparePlain, QVector<Book>& p_
             key->setVerse(0);
             p_Module.setKey(*key);
             QString intro = QString::fromUtf8(p_Module.getRawEntry());
-            intro.truncate(intro.indexOf(QLatin1String("<chapter ")));
+            const int chapterStart = intro.indexOf(QLatin1String("<chapter "));
+            // What follows the start marker opens the chapter's first verse: in the Song of
+            // Solomon, the name of who speaks it.
+            const QString opening = chapterStart < 0 ? QString() : intro.mid(chapterStart);
+            const QStringList openingLines = OsisText::convert(opening).lines;
+            intro.truncate(chapterStart);
             const QStringList spilled = OsisText::convert(intro).lines;
             if (spilled.isEmpty()) {
                 overflowChapter = 0;
@@ -280,15 +285,30 @@ bool readBooks(sword::SWModule& p_Module, bool p_ComparePlain, QVector<Book>& p_
                     err() << "make-bible-data: " << reference << ": text after the end of the book"
                           << Qt::endl;
                 bookEnded = bookEnded || text.reachedBookEnd;
-                QString verseText = text.lines.join(QStringLiteral("\r\n"));
+                QStringList lines = text.lines;
+                if (verseNumber == 1)
+                    lines = openingLines + lines;
+                QString verseText = lines.join(QStringLiteral("\r\n"));
 
                 if (p_ComparePlain && !verseText.isEmpty()) {
                     // The module's own plain rendering must hold the same characters; only the
-                    // spacing may differ, and the speaker labels of the Song of Solomon and the
-                    // glossary after Revelation, which that rendering keeps.
+                    // spacing may differ, and the glossary after Revelation, which that rendering
+                    // keeps. The library drops what stands before a verse (a psalm's title, the
+                    // name of who speaks) from the verse and hands it to the reader's own display
+                    // code, so it is rendered here without the markers that set it apart.
                     static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
+                    static const QRegularExpression preverseMarker(
+                        QStringLiteral("<div type=\"x-milestone\" subType=\"x-preverse\" [^>]*/>"));
+                    auto renderPlain = [&p_Module](QString p_Markup) {
+                        p_Markup.remove(preverseMarker);
+                        const QByteArray bytes = p_Markup.toUtf8();
+                        return QString::fromUtf8(
+                            p_Module.renderText(bytes.constData(), bytes.size()).c_str());
+                    };
                     QString ours = verseText;
-                    QString theirs = QString::fromUtf8(p_Module.renderText().c_str());
+                    QString theirs = renderPlain(markup);
+                    if (verseNumber == 1)
+                        theirs.prepend(renderPlain(opening));
                     ours.remove(whiteSpace);
                     theirs.remove(whiteSpace);
                     if (ours != theirs) {

@@ -173,11 +173,20 @@ OsisText::Result OsisText::convert(const QString& p_Markup)
         }
 
         const QString& name = tag.name;
-        // Notes, headings (the psalms' titles among them, as the module's own rendering without
-        // headings has it) and the speaker labels of the Song of Solomon are not read aloud:
-        // their content goes, together with any note inside them.
-        if (name == QLatin1String("note") || name == QLatin1String("title") ||
-            name == QLatin1String("speaker")) {
+        // The titles the translators give a psalm (canonical in the module, Psalm 119's letters
+        // among them) and the names of who speaks in the Song of Solomon are part of the text:
+        // each is a line of its own where it stands. Titles never nest, so an end tag seen here
+        // closes a kept one: the editors' headings are skipped whole, end tag included.
+        const bool keptLabel =
+            name == QLatin1String("speaker") ||
+            (name == QLatin1String("title") &&
+             (tag.isEnd || tag.attribute(QStringLiteral("canonical")) == QLatin1String("true")));
+        if (keptLabel) {
+            if (!tag.isEmpty)
+                builder.lineBreak();
+        } else if (name == QLatin1String("note") || name == QLatin1String("title")) {
+            // Notes and the editors' headings are not read aloud: their content goes, together
+            // with any note inside them.
             if (!tag.isEnd && !tag.isEmpty) {
                 skipDepth = 1;
                 skippingNote = name == QLatin1String("note");

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 // Turns the OSIS markup of one verse entry into the text a reader sees: words and punctuation
-// only, with notes, editorial headings and speaker labels left out, every run of white space
-// made one space, and each line of poetry on a line of its own.
+// only, with notes and the editors' headings left out, every run of white space made one space,
+// and each line of poetry, each psalm title and each speaker's name on a line of its own.
 class OsisText
 {
 public:
