@@ -4,10 +4,11 @@
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 SANITIZE_DIR ?= build-asan
+THREAD_DIR ?= build-tsan
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test test-sanitize bench build build-program deps-run deps-test deps-bench install clean
+.PHONY: run test test-sanitize test-thread bench build build-program deps-run deps-test deps-bench install clean
 
 deps-run:
 	@tools/install-deps.sh run
@@ -40,6 +41,7 @@ test: deps-test
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-sanitize
+	@$(MAKE) --no-print-directory test-thread
 
 # The same tests once more, built by clang with AddressSanitizer and UndefinedBehaviorSanitizer
 # (any report fails), and the loader's fuzzer for FUZZ_SECONDS. The end-to-end and Windows (wine)
@@ -53,6 +55,14 @@ test-sanitize: $(SANITIZE_DIR)/CMakeCache.txt
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -LE '^(e2e|windows)$$'
 
+# The search engine's own tests, which start, abandon and restart searches from several threads,
+# built by clang with ThreadSanitizer in a tree of their own.
+test-thread:
+	cmake -S . -B $(THREAD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DQUORVANE_SANITIZE_THREAD=ON
+	cmake --build $(THREAD_DIR) -j $(JOBS) --target test_searchengine
+	cd $(THREAD_DIR) && ctest --output-on-failure -R '^test_searchengine$$'
+
 bench: deps-bench
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCHMARKS=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target quorvane_bench
@@ -62,4 +72,4 @@ install: build
 	cmake --install $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR) $(THREAD_DIR)

@@ -6,9 +6,21 @@
 #                           first report of either ends the process with an error.
 #   -DQUORVANE_FUZZ=ON      also build the libFuzzer target over the loader (needs clang); the
 #                           code under test gets libFuzzer's coverage instrumentation.
+#   -DQUORVANE_SANITIZE_THREAD=ON
+#                           compile and link everything with -fsanitize=thread, for the tests of
+#                           the search's worker threads; not together with the two above.
 
 option(QUORVANE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(QUORVANE_FUZZ "Build the loader's libFuzzer target (clang only)" OFF)
+option(QUORVANE_SANITIZE_THREAD "Build with ThreadSanitizer" OFF)
+
+if(QUORVANE_SANITIZE_THREAD)
+    if(QUORVANE_SANITIZE OR QUORVANE_FUZZ)
+        message(FATAL_ERROR "ThreadSanitizer does not mix with the other sanitizers: use a tree of its own")
+    endif()
+    add_compile_options(-fsanitize=thread -O1 -g -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
 
 if(QUORVANE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "QUORVANE_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")

@@ -139,13 +139,18 @@ void SearchPool::deliver(const std::shared_ptr<Job>& p_Job, QVector<int>& p_Hits
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         if (m_Current == p_Job) {
-            m_Hits += p_Hits;
+            // Appending to an empty vector would share the worker's buffer with m_Hits, and
+            // the worker goes on with its copy outside the lock: hand the buffer over instead.
+            if (m_Hits.isEmpty())
+                m_Hits.swap(p_Hits);
+            else
+                m_Hits += p_Hits;
             m_Finished = p_Finished;
             notify = !m_Notified && (p_Finished || !m_Hits.isEmpty());
             m_Notified = m_Notified || notify;
         }
+        p_Hits.clear();
     }
-    p_Hits.clear();
     if (notify)
         emit resultsReady();
 }
