@@ -108,6 +108,26 @@ private slots:
         window.reset();
         QVERIFY(open.isNull());
     }
+
+    // Closing the window while a pattern keeps the engine busy on its worker threads: the
+    // window goes, the workers stop at their next verse, and nothing they held is left behind
+    // or touched after it is freed.
+    void closeDuringSlowSearch()
+    {
+        auto window = std::make_unique<MainWindow>();
+        Ui::MainWindow* ui = MainWindowInspector(*window).ui();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::keyClicks(ui->search_edit, QStringLiteral("(e|.)*z"));
+        QTest::qWait(100);
+        // A second pattern while the first still runs takes the other worker.
+        QTest::keyClick(ui->search_edit, Qt::Key_Backspace);
+        QTest::keyClicks(ui->search_edit, QStringLiteral("q"));
+        QTest::qWait(100);
+        ui->close_button->click();
+        QVERIFY(!window->isVisible());
+        window.reset();
+    }
 };
 
 QTEST_MAIN(TestLifecycle)
