@@ -40,6 +40,14 @@ build: configure-tests
 build-program: configure-program
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target quorvane
 
+run: deps-run
+	@$(MAKE) --no-print-directory build-program
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display found: run it under Xvfb with 'xvfb-run -s \"-screen 0 1280x800x24\" $(BUILD_DIR)/src/quorvane'."; \
+	  exit 1; \
+	fi
+	$(BUILD_DIR)/src/quorvane
+
 test: deps-test
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
