@@ -1,6 +1,7 @@
 # The two commands a newcomer needs:
 #   make run    install what is missing, build, start Quorvane
 #   make test   install what is missing, build, run every test
+# and make package, which builds the Debian package.
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 SANITIZE_DIR ?= build-asan
@@ -8,7 +9,8 @@ THREAD_DIR ?= build-tsan
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test test-sanitize test-thread bench build build-program deps-run deps-test deps-bench install clean
+.PHONY: run test test-sanitize test-thread bench package install clean build build-program \
+	configure-program configure-tests deps-run deps-test deps-bench deps-package
 
 deps-run:
 	@tools/install-deps.sh run
@@ -19,14 +21,24 @@ deps-test:
 deps-bench:
 	@tools/install-deps.sh bench
 
-$(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+deps-package:
+	@tools/install-deps.sh package
 
-build: $(BUILD_DIR)/CMakeCache.txt
+# The build tree is configured on every run: it is cheap, and it is how CMake finds the tools
+# that the deps-* step has just installed (a tool cached as missing is looked for again). For
+# the tests a missing tool is an error naming its Debian package; for the program alone the
+# test tools do not matter.
+configure-program:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_REQUIRE_ALL_TESTS=OFF
+
+configure-tests:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_REQUIRE_ALL_TESTS=ON
+
+build: configure-tests
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Just the program, for make run: the tests are built by make test.
-build-program: $(BUILD_DIR)/CMakeCache.txt
+build-program: configure-program
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target quorvane
 
 run: deps-run
@@ -51,7 +63,8 @@ $(SANITIZE_DIR)/CMakeCache.txt:
 	  -DQUORVANE_SANITIZE=ON -DQUORVANE_FUZZ=ON
 
 test-sanitize: $(SANITIZE_DIR)/CMakeCache.txt
-	cmake -S . -B $(SANITIZE_DIR) -DQUORVANE_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
+	cmake -S . -B $(SANITIZE_DIR) -DQUORVANE_FUZZ_SECONDS=$(FUZZ_SECONDS) \
+	  -DQUORVANE_REQUIRE_ALL_TESTS=ON >/dev/null
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -LE '^(e2e|windows)$$'
 
@@ -68,7 +81,14 @@ bench: deps-bench
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target quorvane_bench
 	$(BENCH_DIR)/bench/quorvane_bench
 
-install: build
+# The Debian package, $(BUILD_DIR)/quorvane_<version>_<arch>.deb: what make install installs,
+# under /usr, with its dependencies worked out by dpkg-shlibdeps.
+package: deps-package configure-program
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target quorvane_installable
+	cd $(BUILD_DIR) && cpack -G DEB
+
+install: deps-run configure-program
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target quorvane_installable
 	cmake --install $(BUILD_DIR)
 
 clean:

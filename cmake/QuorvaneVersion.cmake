@@ -6,6 +6,7 @@
 set(_QUORVANE_VERSION_MODULE_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
 get_filename_component(_dir ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 set(_QUORVANE_SOURCE_DIR ${_dir} CACHE INTERNAL "")
+include(${CMAKE_CURRENT_LIST_DIR}/QuorvaneIdentity.cmake)
 
 # Splits "a.b.c.d" (missing trailing parts count as 0) into <prefix>_MAJOR, _MINOR, _BUILD,
 # _REVISION and <prefix>_TEXT ("a.b.c.d") in the caller's scope; each part must be 0..65535.
@@ -37,17 +38,21 @@ function(quorvane_split_version version prefix)
     set(${prefix}_TEXT ${_text} PARENT_SCOPE)
 endfunction()
 
-# Writes the Windows resource script for the given version to output.
-function(quorvane_configure_resource_script version output)
+# Writes the Windows resource script of the target for the given version to output. Its original
+# file name is the name of the file the build writes for the target, whatever OUTPUT_NAME says,
+# so it is filled in at generation time.
+function(quorvane_configure_resource_script target version output)
     quorvane_split_version(${version} QUORVANE_VERSION)
     set(QUORVANE_RESOURCE_DIR ${_QUORVANE_SOURCE_DIR}/resources)
-    configure_file(${QUORVANE_RESOURCE_DIR}/quorvane.rc.in ${output} @ONLY)
+    set(QUORVANE_ORIGINAL_FILENAME "$<TARGET_FILE_NAME:${target}>")
+    configure_file(${QUORVANE_RESOURCE_DIR}/quorvane.rc.in ${output}.in @ONLY)
+    file(GENERATE OUTPUT ${output} INPUT ${output}.in TARGET ${target})
 endfunction()
 
 function(quorvane_stamp_version target version)
     set(_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_version)
     if(WIN32)
-        quorvane_configure_resource_script(${version} ${_dir}/${target}.rc)
+        quorvane_configure_resource_script(${target} ${version} ${_dir}/${target}.rc)
         target_sources(${target} PRIVATE ${_dir}/${target}.rc)
         # The icon and the manifest are read by the resource compiler, not by CMake.
         set_property(SOURCE ${_dir}/${target}.rc APPEND PROPERTY OBJECT_DEPENDS

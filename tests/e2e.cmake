@@ -1,30 +1,25 @@
 # A newcomer's first session with the real program on a private X server, checked only through
-# what the screen shows. It needs the X and OCR tools of tools/install-deps.sh's test list;
-# without them it is left out rather than failing, and says so.
+# what the screen shows. It needs the X and OCR tools of tools/install-deps.sh's test list.
 if(WIN32 OR APPLE)
     return()
 endif()
 
-find_package(Python3 COMPONENTS Interpreter QUIET)
-set(_e2e_missing)
-foreach(_tool Xvfb xdotool tesseract import convert)
-    string(TOUPPER "QUORVANE_E2E_${_tool}" _var)
-    find_program(${_var} ${_tool})
-    if(NOT ${_var})
-        list(APPEND _e2e_missing ${_tool})
-    endif()
-endforeach()
-if(NOT Python3_Interpreter_FOUND)
-    list(APPEND _e2e_missing python3)
-endif()
-if(_e2e_missing)
-    message(STATUS "End-to-end test left out; missing: ${_e2e_missing} (tools/install-deps.sh test)")
+quorvane_need_program(QUORVANE_XVFB xvfb Xvfb)
+quorvane_need_program(QUORVANE_XDOTOOL xdotool xdotool)
+quorvane_need_program(QUORVANE_TESSERACT tesseract-ocr tesseract)
+quorvane_need_file(QUORVANE_TESSDATA_ENG tesseract-ocr-eng eng.traineddata
+                   PATHS /usr/share/tesseract-ocr PATH_SUFFIXES 5/tessdata 4.00/tessdata)
+quorvane_need_program(QUORVANE_IMPORT imagemagick import)
+quorvane_need_program(QUORVANE_CONVERT imagemagick convert)
+quorvane_need_program(QUORVANE_PYTHON3 python3 python3)
+quorvane_tests_can_run(_e2e_ready "The end-to-end test")
+if(NOT _e2e_ready)
     return()
 endif()
 
 set(_e2e_shots ${CMAKE_CURRENT_BINARY_DIR}/e2e-shots)
 add_test(NAME e2e_first_session
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/first_session.py
+    COMMAND ${QUORVANE_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/first_session.py
             $<TARGET_FILE:quorvane> ${_e2e_shots})
 # The program draws on its own X server; the test owns its display and picks a free one.
 set_tests_properties(e2e_first_session PROPERTIES

@@ -8,8 +8,9 @@ if(NOT QUORVANE_SANITIZE)
     # The session under valgrind's memcheck: any invalid access, or any block lost for good, from
     # our code fails it. What the toolkit and the libraries under it allocate once and keep until
     # exit is suppressed in the named, explained entries of sanitizers/valgrind.supp.
-    find_program(QUORVANE_VALGRIND valgrind)
-    if(QUORVANE_VALGRIND)
+    quorvane_need_program(QUORVANE_VALGRIND valgrind valgrind)
+    quorvane_tests_can_run(_memcheck_ready "The memcheck run of test_lifecycle")
+    if(_memcheck_ready)
         add_test(NAME test_lifecycle_memcheck
                  COMMAND ${QUORVANE_VALGRIND} --tool=memcheck --error-exitcode=1
                          --leak-check=full --show-leak-kinds=definite,indirect
@@ -20,24 +21,36 @@ if(NOT QUORVANE_SANITIZE)
             ENVIRONMENT
             "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;QTEST_FUNCTION_TIMEOUT=1500000"
             TIMEOUT 1800)
-    else()
-        message(WARNING "valgrind not found: the memcheck run of test_lifecycle is left out")
     endif()
 
-    # make install into a scratch prefix: program, menu entry, icons.
-    add_test(NAME test_install
-             COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
-                     -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-prefix
-                     "-DSIZES=${QUORVANE_ICON_SIZES}"
-                     -P ${CMAKE_CURRENT_SOURCE_DIR}/install/check_install.cmake)
-    set_tests_properties(test_install PROPERTIES TIMEOUT 120)
+    # make install into a scratch prefix: program, menu entry, software-centre entry, icons.
+    quorvane_need_program(QUORVANE_DESKTOP_FILE_VALIDATE desktop-file-utils desktop-file-validate)
+    quorvane_tests_can_run(_install_ready "The installation test")
+    if(_install_ready)
+        add_test(NAME test_install
+                 COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                         -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-prefix
+                         -DAPP_ID=${QUORVANE_APP_ID}
+                         "-DSIZES=${QUORVANE_ICON_SIZES}"
+                         -DVALIDATE=${QUORVANE_DESKTOP_FILE_VALIDATE}
+                         -P ${CMAKE_CURRENT_SOURCE_DIR}/install/check_install.cmake)
+        set_tests_properties(test_install PROPERTIES TIMEOUT 120)
+    endif()
 
     # The window on a bare X server, with and without a compositing manager and at scale 2;
     # the pictures are left in the build tree for a person to look at.
-    add_test(NAME test_window_on_x11
-             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/platform/screenshots.sh $<TARGET_FILE:quorvane>
-                     ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
-    set_tests_properties(test_window_on_x11 PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+    quorvane_need_program(QUORVANE_XVFB xvfb Xvfb)
+    quorvane_need_program(QUORVANE_XDOTOOL xdotool xdotool)
+    quorvane_need_program(QUORVANE_XCOMPMGR xcompmgr xcompmgr)
+    quorvane_need_program(QUORVANE_IMPORT imagemagick import)
+    quorvane_need_program(QUORVANE_CONVERT imagemagick convert)
+    quorvane_tests_can_run(_x11_ready "The window test on a bare X server")
+    if(_x11_ready)
+        add_test(NAME test_window_on_x11
+                 COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/platform/screenshots.sh
+                         $<TARGET_FILE:quorvane> ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
+        set_tests_properties(test_window_on_x11 PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+    endif()
 endif()
 
 if(QUORVANE_FUZZ)

@@ -75,6 +75,8 @@ void TestAbout::contents()
     QVERIFY(rights->text().contains(
         QStringLiteral("<span style=\" text-decoration: underline; color:#0000ff;\">")));
     QVERIFY(rights->text().contains(QStringLiteral("<a href=\"http")));
+    QVERIFY2(plain(rights->text()).startsWith(QString::fromUtf8(QUORVANE_COPYRIGHT) + '.'),
+             qPrintable(plain(rights->text())));
     QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("close_button"))->text(),
              QStringLiteral("Close"));
 

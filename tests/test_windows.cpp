@@ -4,6 +4,7 @@
 // must hold the icon group, the version block and the manifest as the program ships them.
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -175,7 +176,7 @@ void TestWindows::probeReportsItsVersion_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("project version")
-        << probe("probe_project") << QStringLiteral(QUORVANE_PROJECT_VERSION);
+        << probe("Quorvane") << QStringLiteral(QUORVANE_PROJECT_VERSION);
     QTest::newRow("1.2.30.400") << probe("probe_1_2_30_400") << "1.2.30.400";
     QTest::newRow("no version block") << probe("probe_unstamped") << "no-version";
 }
@@ -199,8 +200,8 @@ void TestWindows::probeReportsItsVersion()
 void TestWindows::resourceListing()
 {
     QByteArray listing;
-    QVERIFY(run(QStringLiteral(WRESTOOL_PROGRAM), {QStringLiteral("-l"), probe("probe_project")},
-                listing));
+    QVERIFY(
+        run(QStringLiteral(WRESTOOL_PROGRAM), {QStringLiteral("-l"), probe("Quorvane")}, listing));
     // "--type=3 --name=1 --language=1033 [type=icon offset=... size=...]" -> "3 1 1033"
     QStringList resources;
     const QRegularExpression line(
@@ -222,7 +223,7 @@ void TestWindows::iconGroupHoldsMainIcon()
 {
     // The group's directory points to icon images 1 to 8 in turn.
     const QByteArray group =
-        extractRaw(probe("probe_project"), QStringLiteral("14"), QStringLiteral("IDI_ICON1"));
+        extractRaw(probe("Quorvane"), QStringLiteral("14"), QStringLiteral("IDI_ICON1"));
     QVERIFY(group.size() >= 6);
     const int count = static_cast<int>(number(group, 4, 2));
     QCOMPARE(count, 8);
@@ -238,7 +239,7 @@ void TestWindows::iconGroupHoldsMainIcon()
     QVERIFY(
         run(QStringLiteral(WRESTOOL_PROGRAM),
             {QStringLiteral("-x"), QStringLiteral("--type=14"), QStringLiteral("--name=IDI_ICON1"),
-             QStringLiteral("-o"), rebuilt, probe("probe_project")},
+             QStringLiteral("-o"), rebuilt, probe("Quorvane")},
             ignored));
 
     QByteArray rebuiltList;
@@ -267,11 +268,15 @@ void TestWindows::versionBlock_data()
     QTest::addColumn<uint>("versionHigh");
     QTest::addColumn<uint>("versionLow");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("project version") << probe("probe_project") << 0x00010000u << 0x00000000u
-                                     << QStringLiteral(QUORVANE_PROJECT_VERSION);
+    // The program's own name, as the Windows build writes it, and a probe named otherwise: the
+    // original file name follows the file.
+    QTest::newRow("project version")
+        << probe("Quorvane") << 0x00010000u << 0x00000000u
+        << QStringLiteral(QUORVANE_PROJECT_VERSION) << QStringLiteral("Quorvane.exe");
     QTest::newRow("1.2.30.400") << probe("probe_1_2_30_400") << 0x00010002u << 0x001E0190u
-                                << "1.2.30.400";
+                                << "1.2.30.400" << QStringLiteral("probe_1_2_30_400.exe");
 }
 
 void TestWindows::versionBlock()
@@ -280,6 +285,8 @@ void TestWindows::versionBlock()
     QFETCH(uint, versionHigh);
     QFETCH(uint, versionLow);
     QFETCH(QString, text);
+    QFETCH(QString, fileName);
+    QVERIFY2(QFileInfo::exists(program), qPrintable(program));
 
     const QByteArray block = extractRaw(program, QStringLiteral("16"), QStringLiteral("1"));
     QVERIFY(!block.isEmpty());
@@ -317,17 +324,20 @@ void TestWindows::versionBlock()
         QVERIFY(entry.m_Children.isEmpty());
         entries.append(entry.m_Key + QStringLiteral(" = ") + textValue(entry));
     }
-    const QStringList expected = {
-        QStringLiteral("CompanyName = Drevalin"), QStringLiteral("FileDescription = Quorvane"),
-        QStringLiteral("FileVersion = ") + text, QStringLiteral("OriginalFilename = Quorvane.exe"),
-        QStringLiteral("ProductName = Quorvane")};
+    // The legal notice is the About dialog's rights notice, copyright sign and all.
+    const QStringList expected = {QStringLiteral("CompanyName = Drevalin"),
+                                  QStringLiteral("FileDescription = Quorvane"),
+                                  QStringLiteral("FileVersion = ") + text,
+                                  QStringLiteral("LegalCopyright = Copyright \u00A9 2026 Drevalin"),
+                                  QStringLiteral("OriginalFilename = ") + fileName,
+                                  QStringLiteral("ProductName = Quorvane")};
     QCOMPARE(entries, expected);
 }
 
 void TestWindows::manifest()
 {
     const QByteArray manifest =
-        extractRaw(probe("probe_project"), QStringLiteral("24"), QStringLiteral("1"));
+        extractRaw(probe("Quorvane"), QStringLiteral("24"), QStringLiteral("1"));
     QFile source(QStringLiteral(MANIFEST_FILE));
     QVERIFY(source.open(QIODevice::ReadOnly));
     QCOMPARE(manifest, source.readAll());

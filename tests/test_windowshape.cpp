@@ -2,7 +2,9 @@
 
 #include <QBitmap>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
+#include <QRegion>
 #include <QtTest>
 
 // The window's shape where the window system cannot blend: the picture's opaque part.
@@ -53,6 +55,56 @@ private slots:
     {
         QFETCH(QPixmap, picture);
         QVERIFY(windowShape(picture).isNull());
+    }
+
+    // A tab that hangs from above the picture's outline, as the window's tabs hang over the
+    // pages' edge: the picture is transparent in its top four rows, and the tab is a label whose
+    // picture is opaque only in a 4 x 6 block at its top. Where the tab is shown, its opaque
+    // block belongs to the shape and its transparent rest does not.
+    void widgetsOnTopJoinTheShape_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("tab shown") << true;
+        QTest::newRow("tab hidden") << false;
+    }
+    void widgetsOnTopJoinTheShape()
+    {
+        QFETCH(bool, shown);
+        QImage page(20, 10, QImage::Format_ARGB32);
+        page.fill(Qt::transparent);
+        for (int y = 4; y < 10; ++y)
+            for (int x = 0; x < 20; ++x)
+                page.setPixel(x, y, qRgba(245, 245, 245, 255));
+        QImage tabPicture(8, 8, QImage::Format_ARGB32);
+        tabPicture.fill(Qt::transparent);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 2; x < 6; ++x)
+                tabPicture.setPixel(x, y, qRgba(140, 20, 20, 255));
+
+        QWidget window;
+        window.setAttribute(Qt::WA_TranslucentBackground);
+        window.resize(20, 10);
+        auto* tab = new QLabel(&window);
+        tab->setPixmap(QPixmap::fromImage(tabPicture));
+        tab->setGeometry(6, 0, 8, 8);
+        tab->setVisible(shown);
+
+        const QRegion shape = windowShape(QPixmap::fromImage(page), {tab});
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const bool tabBlock = x >= 8 && x < 12 && y < 6;
+                QVERIFY2(shape.contains(QPoint(x, y)) == (y >= 4 || (shown && tabBlock)),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+    }
+
+    // Without the picture's outline there is nothing to keep, and the tabs alone are no shape.
+    void noOutlineNoShape()
+    {
+        QWidget window;
+        auto* tab = new QLabel(QStringLiteral("tab"), &window);
+        tab->setGeometry(0, 0, 30, 20);
+        QVERIFY(windowShape(QPixmap(), {tab}).isEmpty());
     }
 
     // The window's own picture at the window's size: the arched page tops and the cover are

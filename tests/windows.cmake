@@ -4,19 +4,15 @@ if(WIN32)
     return()
 endif()
 
-find_program(QUORVANE_MINGW_CXX x86_64-w64-mingw32-g++)
-find_program(QUORVANE_MINGW_WINDRES x86_64-w64-mingw32-windres)
-find_program(QUORVANE_WINE NAMES wine wine64)
-find_program(QUORVANE_WRESTOOL wrestool)
-find_program(QUORVANE_ICOTOOL icotool)
-foreach(_tool QUORVANE_MINGW_CXX QUORVANE_MINGW_WINDRES QUORVANE_WINE QUORVANE_WRESTOOL
-        QUORVANE_ICOTOOL)
-    if(NOT ${_tool})
-        message(STATUS "Windows resource tests not registered: ${_tool} not found "
-                       "(install g++-mingw-w64-x86-64, wine, wine64 and icoutils)")
-        return()
-    endif()
-endforeach()
+quorvane_need_program(QUORVANE_MINGW_CXX g++-mingw-w64-x86-64 x86_64-w64-mingw32-g++)
+quorvane_need_program(QUORVANE_MINGW_WINDRES binutils-mingw-w64-x86-64 x86_64-w64-mingw32-windres)
+quorvane_need_program(QUORVANE_WINE wine wine wine64)
+quorvane_need_program(QUORVANE_WRESTOOL icoutils wrestool)
+quorvane_need_program(QUORVANE_ICOTOOL icoutils icotool)
+quorvane_tests_can_run(_windows_ready "The Windows resource tests")
+if(NOT _windows_ready)
+    return()
+endif()
 
 set(_probe_dir ${CMAKE_CURRENT_BINARY_DIR}/windows-probes)
 add_test(NAME windows_probes_build

@@ -3,22 +3,25 @@
 #   tools/install-deps.sh run     what building and running the program needs
 #   tools/install-deps.sh test    that, plus what the test suite drives
 #   tools/install-deps.sh bench   that, plus the benchmark tools
+#   tools/install-deps.sh package that, plus what building the Debian package needs
 #   tools/install-deps.sh art     what tools/render-artwork.sh needs to redraw the pictures
 set -eu
 
-run_pkgs="cmake make g++ qtbase5-dev qtbase5-dev-tools libxcb1-dev"
+run_pkgs="cmake make g++ qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev"
 test_pkgs="$run_pkgs xvfb xauth xdotool x11-utils xcompmgr tesseract-ocr tesseract-ocr-eng imagemagick
   icoutils g++-mingw-w64-x86-64 wine wine64 clang libclang-rt-14-dev valgrind desktop-file-utils
-  libsword-dev sword-text-web python3 fonts-dejavu-core"
+  libsword-dev sword-text-web python3 fonts-dejavu-core dpkg-dev file lintian appstream"
 bench_pkgs="$run_pkgs libbenchmark-dev ripgrep valgrind"
+package_pkgs="$run_pkgs dpkg-dev file"
 art_pkgs="librsvg2-bin icoutils imagemagick fonts-dejavu-core fontconfig"
 
 case "${1:-run}" in
 run) wanted=$run_pkgs ;;
 test) wanted=$test_pkgs ;;
 bench) wanted=$bench_pkgs ;;
+package) wanted=$package_pkgs ;;
 art) wanted=$art_pkgs ;;
-*) echo "usage: $0 run|test|bench|art" >&2; exit 2 ;;
+*) echo "usage: $0 run|test|bench|package|art" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QRegion>
 #include <QResizeEvent>
 
 MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::MainWindow)
@@ -55,11 +56,16 @@ void MainWindow::resizeEvent(QResizeEvent* p_Event)
     const QPixmap scaled = picture.scaledToWidth(width(), Qt::SmoothTransformation);
     ui->backgroung_label->setPixmap(scaled);
     // Without a compositing manager X11 draws the transparent pixels black: there the window
-    // takes the book's outline as its shape instead.
-    if (windowSystemComposites())
+    // takes the book's outline as its shape instead. The three tabs hang over the pages' upper
+    // edge, so their own outlines belong to the shape as well.
+    const QRegion shape =
+        windowSystemComposites()
+            ? QRegion()
+            : windowShape(scaled, {ui->help_button, ui->minimize_button, ui->close_button});
+    if (shape.isEmpty())
         clearMask();
     else
-        setMask(windowShape(scaled));
+        setMask(shape);
 }
 
 void MainWindow::showEvent(QShowEvent* p_Event)

@@ -1,54 +1,43 @@
 #include "windowshape.h"
 
-#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QWidget>
 
-#ifdef QUORVANE_HAVE_XCB
-#include <cstdlib>
-#include <xcb/xcb.h>
+#ifdef QUORVANE_HAVE_X11EXTRAS
+#include <QX11Info>
+#endif
 
 namespace {
 
-// A compositing manager announces itself by owning the selection _NET_WM_CM_S<screen>. The
-// question goes over a connection of its own to the display named by DISPLAY, which is the one
-// the toolkit uses unless it was started with -display.
-bool compositingManagerRuns()
+// A hard edge at half opacity: a soft rim would be drawn over black.
+QBitmap opaquePart(const QImage& p_Image)
 {
-    int screen = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
-    bool runs = false;
-    if (!xcb_connection_has_error(connection)) {
-        const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(screen);
-        // Only if it exists: an atom nobody ever interned has no owner either.
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 1, static_cast<uint16_t>(selection.size()),
-                            selection.constData()),
-            nullptr);
-        if (atom && atom->atom != XCB_ATOM_NONE) {
-            xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-                connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
-            runs = owner && owner->owner != XCB_WINDOW_NONE;
-            std::free(owner);
-        }
-        std::free(atom);
-    }
-    xcb_disconnect(connection);
-    return runs;
+    return QBitmap::fromImage(p_Image.createAlphaMask(Qt::ThresholdAlphaDither));
+}
+
+// What the widget draws, children included, on a transparent ground at its logical size: the
+// window's own background is left out, so only the widget's own pixels are opaque.
+QImage drawnAlone(QWidget* p_Widget)
+{
+    QImage image(p_Widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    p_Widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
 }
 
 } // namespace
-#endif
 
 bool windowSystemComposites()
 {
     // Windows, macOS and Wayland compose every window, and the offscreen platform shows nothing.
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return true;
-#ifdef QUORVANE_HAVE_XCB
-    return compositingManagerRuns();
+#ifdef QUORVANE_HAVE_X11EXTRAS
+    // The toolkit's own connection follows the compositing manager's selection, on the display
+    // the program was started on.
+    return QX11Info::isCompositingManagerRunning();
 #else
     return false;
 #endif
@@ -58,6 +47,19 @@ QBitmap windowShape(const QPixmap& p_Picture)
 {
     if (p_Picture.isNull() || !p_Picture.hasAlphaChannel())
         return QBitmap();
-    // A hard edge at half opacity: the soft rim of the picture would be drawn over black.
-    return QBitmap::fromImage(p_Picture.toImage().createAlphaMask(Qt::ThresholdAlphaDither));
+    return opaquePart(p_Picture.toImage());
+}
+
+QRegion windowShape(const QPixmap& p_Picture, const QVector<QWidget*>& p_OnTop)
+{
+    QRegion shape(windowShape(p_Picture));
+    if (shape.isEmpty())
+        return shape;
+    for (QWidget* widget : p_OnTop) {
+        if (widget->isHidden() || widget->size().isEmpty())
+            continue;
+        const QPoint origin = widget->mapTo(widget->window(), QPoint(0, 0));
+        shape += QRegion(opaquePart(drawnAlone(widget))).translated(origin);
+    }
+    return shape;
 }

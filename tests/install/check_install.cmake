@@ -1,10 +1,12 @@
 # Installs the build tree into a scratch prefix and checks what a desktop needs of it: the
-# program, a valid menu entry that starts it, and the icon that entry names at every size of
-# the hicolor theme, each a PNG of exactly that size.
+# program, a valid menu entry that starts it and the software-centre entry, both named after the
+# application id, and the icon the menu entry names at every size of the hicolor theme, each a
+# PNG of exactly that size.
 #
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DSIZES="16;24;..." -P check_install.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DSIZES="16;24;..."
+#         -DVALIDATE=<desktop-file-validate> -P check_install.cmake
 
-foreach(var BUILD_DIR PREFIX SIZES)
+foreach(var BUILD_DIR PREFIX APP_ID SIZES VALIDATE)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
     endif()
@@ -26,11 +28,22 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "${program} is not executable")
 endif()
 
-set(entry ${PREFIX}/share/applications/quorvane.desktop)
+set(entry ${PREFIX}/share/applications/${APP_ID}.desktop)
 if(NOT EXISTS ${entry})
     message(FATAL_ERROR "no menu entry at ${entry}")
 endif()
-find_program(VALIDATE desktop-file-validate REQUIRED)
+# The software centre finds the entry by the id, and from it the menu entry of the same name.
+set(metainfo ${PREFIX}/share/metainfo/${APP_ID}.metainfo.xml)
+if(NOT EXISTS ${metainfo})
+    message(FATAL_ERROR "no software-centre entry at ${metainfo}")
+endif()
+file(READ ${metainfo} component)
+foreach(element "<id>${APP_ID}</id>" "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>")
+    string(FIND "${component}" "${element}" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "${metainfo} lacks ${element}")
+    endif()
+endforeach()
 execute_process(COMMAND ${VALIDATE} ${entry} RESULT_VARIABLE result OUTPUT_VARIABLE report
                 ERROR_VARIABLE report)
 if(NOT result EQUAL 0 OR NOT report STREQUAL "")

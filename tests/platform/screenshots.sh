@@ -6,7 +6,8 @@
 #   scale2.png         QT_SCALE_FACTOR=2: the window comes out twice as large
 # In each, the transparent corners above the book and the dip above the spine must show the
 # screen's background through (the white root window, or the grey that xcompmgr paints),
-# never black, and the cover must show the cover's brown.
+# never black, and the cover must show the cover's brown. The exit tab reaches above the pages'
+# edge: its top must show the tab's red there, not the screen's background.
 #
 #   screenshots.sh <program> <output folder>
 set -eu
@@ -28,17 +29,19 @@ near() { # near "r g b" "r g b": within 8 of each other in every channel
     done
 }
 
-expect() { # expect <name> <file> <x> <y> <background|cover> <what>
+expect() { # expect <name> <file> <x> <y> <background|cover|exit-tab> <what>
     set -- "$@" $(pixel "$2" "$3" "$4")
     r=$7 g=$8 b=$9
     case $5 in
     background) ok=$(near "$r $g $b" "$background" && echo y || echo n) ;;
     cover) ok=$([ "$r" -ge 90 ] && [ "$r" -le 180 ] && [ "$g" -le 90 ] && [ "$b" -le 40 ] && echo y || echo n) ;;
+    exit-tab) ok=$([ "$r" -ge 80 ] && [ "$r" -le 200 ] && [ "$g" -le 40 ] && [ "$b" -le 40 ] && echo y || echo n) ;;
     esac
     if [ "$ok" = y ]; then
         echo "  ok   $1: $6 at $3,$4 is $r,$g,$b"
     else
-        echo "  FAIL $1: $6 at $3,$4 is $r,$g,$b, expected $5 ($([ "$5" = background ] && echo "$background" || echo "brown"))"
+        case $5 in background) wanted=$background ;; cover) wanted=brown ;; *) wanted=red ;; esac
+        echo "  FAIL $1: $6 at $3,$4 is $r,$g,$b, expected $5 ($wanted)"
         failures=$((failures + 1))
     fi
 }
@@ -85,6 +88,12 @@ shot() { # shot <name> <compositor yes|no> <scale>
     expect "$name" "$out/$name.png" $((730 * scale)) $((1 * scale)) background "top-right corner"
     expect "$name" "$out/$name.png" $((366 * scale)) $((3 * scale)) background "dip above the spine"
     expect "$name" "$out/$name.png" $((366 * scale)) $((518 * scale)) cover "cover below the spine"
+    # The exit tab's top, left to right, in rows above the pages' edge there.
+    for x in 290 296 301; do
+        for y in 0 2; do
+            expect "$name" "$out/$name.png" $((x * scale)) $((y * scale)) exit-tab "exit tab's top"
+        done
+    done
     kill $app 2>/dev/null || true
     wait $app 2>/dev/null || true
     [ -n "$cm" ] && { kill $cm 2>/dev/null || true; wait $cm 2>/dev/null || true; }

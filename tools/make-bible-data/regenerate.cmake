@@ -1,5 +1,5 @@
 # Builds make-bible-data, writes the XML of the installed SWORD module and has the scripture text
-# test compare it with the compiled-in file. Reports "skipped" where SWORD or the module is absent.
+# test compare it with the compiled-in file. Fails where SWORD or the module is absent.
 #   cmake -DSOURCE_DIR=<this folder> -DBUILD_DIR=<scratch> -DCHECKER=<test_bibletext> -P regenerate.cmake
 foreach(var SOURCE_DIR BUILD_DIR CHECKER)
     if(NOT DEFINED ${var})
@@ -11,8 +11,7 @@ find_file(SWORD_HEADER swmgr.h PATHS /usr/include/sword /usr/local/include/sword
 find_file(WEB_MODULE engWEB2015eb.conf PATHS /usr/share/sword/mods.d /usr/local/share/sword/mods.d
           NO_DEFAULT_PATH)
 if(NOT SWORD_HEADER OR NOT WEB_MODULE)
-    message("make-bible-data: skipped, libsword-dev or sword-text-web is not installed")
-    return()
+    message(FATAL_ERROR "make-bible-data: install libsword-dev and sword-text-web")
 endif()
 
 set(xml ${BUILD_DIR}/bible.xml)
