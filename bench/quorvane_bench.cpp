@@ -2,17 +2,22 @@
 // the same run: what the same work costs when nothing is built around it.
 #include "bibleelement.h"
 #include "mainwindow.h"
+#include "searchpool.h"
+#include "verseindex.h"
+#include "versematcher.h"
 #include "versesearch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QRegExp>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
@@ -30,6 +35,7 @@ public:
     {
         return p_Window.m_Search && p_Window.m_Search->isRunning();
     }
+    static VerseSearch* search(const MainWindow& p_Window) { return p_Window.m_Search; }
 };
 
 namespace {
@@ -92,12 +98,52 @@ void runSearch(MainWindow& p_Window, const QString& p_Query)
     QMetaObject::invokeMethod(&p_Window, "findWord", Qt::DirectConnection, Q_ARG(QString, p_Query));
 }
 
-// A search that outlives its time budget goes on from the event loop: wait for it to finish.
+// The tree may complete after findWord returns: wait for it.
 void finishSearch(MainWindow& p_Window)
 {
     while (MainWindowInspector::searchRunning(p_Window))
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
+
+// Earlier trees are freed while the window is idle; let that happen outside the timed part.
+void settle(MainWindow& p_Window)
+{
+    VerseSearch* search = MainWindowInspector::search(p_Window);
+    while (search && (search->isFreeing() || !search->workersIdle()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+double milliseconds(qint64 p_Nanoseconds)
+{
+    return double(p_Nanoseconds) / 1e6;
+}
+
+// Watches the event loop with a 5 ms timer: the longest time between two of its turns.
+class LoopWatch : public QObject
+{
+public:
+    LoopWatch()
+    {
+        m_Timer.setInterval(5);
+        connect(&m_Timer, &QTimer::timeout, this, [this]() { tick(); });
+        m_Clock.start();
+        m_Last = 0;
+        m_Timer.start();
+    }
+    double longestWaitMs() const { return milliseconds(m_Longest); }
+    void tick()
+    {
+        const qint64 now = m_Clock.nsecsElapsed();
+        m_Longest = qMax(m_Longest, now - m_Last);
+        m_Last = now;
+    }
+
+private:
+    QTimer m_Timer;
+    QElapsedTimer m_Clock;
+    qint64 m_Last = 0;
+    qint64 m_Longest = 0;
+};
 
 // ---- start-up -----------------------------------------------------------------------------
 
@@ -203,9 +249,199 @@ void BM_FindWord(benchmark::State& p_State)
     for (auto _ : p_State) {
         runSearch(w, query);
         finishSearch(w);
+        p_State.PauseTiming();
+        settle(w);
+        p_State.ResumeTiming();
     }
     p_State.SetLabel(query.toStdString());
     p_State.counters["hits"] = verseCount(found);
+}
+
+// A plain word typed right after a query that lists every verse: the big tree is still standing
+// when the word's search starts, and taking it off is part of the time.
+void BM_FindWordAfterEveryVerse(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    const QString query = queryAt(p_State.range(0));
+    for (auto _ : p_State) {
+        p_State.PauseTiming();
+        runSearch(w, QString());
+        finishSearch(w);
+        p_State.ResumeTiming();
+        runSearch(w, query);
+        finishSearch(w);
+        p_State.PauseTiming();
+        settle(w);
+        p_State.ResumeTiming();
+    }
+    p_State.SetLabel(query.toStdString());
+}
+
+// The first search of a new window, typed p_State.range(0) ms after the window is shown (0: at
+// once, before the index built beside it can be ready).
+void BM_FirstSearchAfterStartUp(benchmark::State& p_State)
+{
+    const int delay = int(p_State.range(0));
+    for (auto _ : p_State) {
+        p_State.PauseTiming();
+        auto fresh = std::make_unique<MainWindow>();
+        fresh->show();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < delay)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        p_State.ResumeTiming();
+        runSearch(*fresh, QStringLiteral("love"));
+        finishSearch(*fresh);
+        p_State.PauseTiming();
+        fresh.reset();
+        p_State.ResumeTiming();
+    }
+    p_State.SetLabel("love");
+}
+
+// The real window shown, one query run to its end: the longest the event loop waits meanwhile,
+// and the time to the complete tree.
+const char* const g_WaitQueries[] = {"(e|.)*z", "(.*)*x", "(.+)+q", "(.*a){12}",
+                                     "",        ".",      "e",      "love"};
+
+void BM_EventLoopWait(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    w.show();
+    const QString query = QString::fromUtf8(g_WaitQueries[p_State.range(0)]);
+    double longest = 0;
+    double complete = 0;
+    for (auto _ : p_State) {
+        runSearch(w, QStringLiteral("zzzzq"));
+        finishSearch(w);
+        settle(w);
+        LoopWatch watch;
+        QElapsedTimer clock;
+        clock.start();
+        runSearch(w, query);
+        watch.tick();
+        finishSearch(w);
+        complete = milliseconds(clock.nsecsElapsed());
+        watch.tick();
+        longest = watch.longestWaitMs();
+        p_State.SetIterationTime(complete / 1000.0);
+    }
+    p_State.SetLabel(query.toStdString());
+    p_State.counters["longest_wait_ms"] = longest;
+    p_State.counters["complete_ms"] = complete;
+    p_State.counters["hits"] = verseCount(w.findChild<QTreeWidget*>(QStringLiteral("found_tree")));
+}
+
+// Typed into the search field as a reader types, one key at a time, waiting for each tree:
+// "l", "lo", "lov", "love", then "(e|.)*z" character by character. Reports the longest wait of
+// the event loop over the whole sequence and the slowest keystroke's time to its tree.
+void BM_TypedSequence(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    w.show();
+    auto* edit = w.findChild<QLineEdit*>(QStringLiteral("search_edit"));
+    double longest = 0;
+    double slowestWord = 0;
+    double slowestPattern = 0;
+    for (auto _ : p_State) {
+        edit->clear();
+        finishSearch(w);
+        settle(w);
+        LoopWatch watch;
+        auto type = [&](const QString& p_Text) {
+            for (const QChar c : p_Text) {
+                QElapsedTimer clock;
+                clock.start();
+                edit->insert(QString(c));
+                finishSearch(w);
+                const double took = milliseconds(clock.nsecsElapsed());
+                (p_Text == QLatin1String("love") ? slowestWord : slowestPattern) =
+                    qMax(p_Text == QLatin1String("love") ? slowestWord : slowestPattern, took);
+            }
+        };
+        type(QStringLiteral("love"));
+        edit->clear();
+        type(QStringLiteral("(e|.)*z"));
+        watch.tick();
+        longest = watch.longestWaitMs();
+    }
+    p_State.counters["longest_wait_ms"] = longest;
+    p_State.counters["slowest_word_key_ms"] = slowestWord;
+    p_State.counters["slowest_pattern_key_ms"] = slowestPattern;
+}
+
+// What a pathological search still costs once abandoned: start "(e|.)*z", abandon it after
+// p_State.range(0) ms with a plain word, and time until no worker is busy any more.
+void BM_AbandonedSearchTail(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    const int delay = int(p_State.range(0));
+    double longest = 0;
+    for (auto _ : p_State) {
+        p_State.PauseTiming();
+        runSearch(w, QStringLiteral("(e|.)*z"));
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < delay)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        p_State.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        runSearch(w, QStringLiteral("love"));
+        VerseSearch* search = MainWindowInspector::search(w);
+        while (!search->workersIdle())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        longest = qMax(longest, milliseconds(clock.nsecsElapsed()));
+    }
+    p_State.counters["longest_tail_ms"] = longest;
+}
+
+// The longest single call of the engine: "(e|.)*z" on the longest verse, and how long a worker
+// pool inside that call takes to be destroyed, as closing the window does.
+void BM_LongestEngineCall(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    const auto index = std::make_shared<const VerseIndex>(MainWindowInspector::books(w));
+    int longest = 0;
+    for (int v = 1; v < index->verses().size(); ++v)
+        if (index->verses().at(v).length > index->verses().at(longest).length)
+            longest = v;
+    const QString text = index->text(longest);
+    double call = 0;
+    double teardown = 0;
+    for (auto _ : p_State) {
+        QElapsedTimer clock;
+        clock.start();
+        const QRegExp pattern(QStringLiteral("(e|.)*z"), Qt::CaseInsensitive, QRegExp::RegExp);
+        benchmark::DoNotOptimize(pattern.indexIn(text, 0));
+        call = milliseconds(clock.nsecsElapsed());
+
+        // A pool whose one search is that verse alone.
+        QObject owner;
+        auto* book = new BibleElement(&owner);
+        auto* chapter = new BibleElement(&owner);
+        auto* verse = new BibleElement(&owner);
+        verse->addText(text);
+        chapter->addChild(verse);
+        book->addChild(chapter);
+        const auto matcher = std::make_shared<const VerseMatcher>(
+            std::make_shared<const VerseIndex>(QList<BibleElement*>{book}),
+            QStringLiteral("(e|.)*z"));
+        auto pool = std::make_unique<SearchPool>(1);
+        pool->start(matcher);
+        QElapsedTimer inside;
+        inside.start();
+        while (inside.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        clock.restart();
+        pool.reset();
+        teardown = milliseconds(clock.nsecsElapsed());
+    }
+    p_State.SetLabel(index->verses().at(longest).element->getName().toStdString());
+    p_State.counters["call_ms"] = call;
+    p_State.counters["verse_length"] = text.size();
+    p_State.counters["teardown_ms"] = teardown;
 }
 
 // The bare matching: one QRegExp pass over every verse text, no tree.
@@ -283,6 +519,32 @@ void registerAll()
         benchmark::RegisterBenchmark("QRegExpPass", BM_QRegExpPass)
             ->Arg(i)
             ->Unit(benchmark::kMillisecond);
+    for (int i = 0; i < 4; ++i)
+        benchmark::RegisterBenchmark("FindWordAfterEveryVerse", BM_FindWordAfterEveryVerse)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond);
+    for (int delay : {0, 100})
+        benchmark::RegisterBenchmark("FirstSearchAfterStartUp", BM_FirstSearchAfterStartUp)
+            ->Arg(delay)
+            ->Unit(benchmark::kMillisecond);
+    const int waitQueries = int(sizeof(g_WaitQueries) / sizeof(g_WaitQueries[0]));
+    for (int i = 0; i < waitQueries; ++i)
+        benchmark::RegisterBenchmark("EventLoopWait", BM_EventLoopWait)
+            ->Arg(i)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TypedSequence", BM_TypedSequence)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    for (int delay : {50, 500, 2000})
+        benchmark::RegisterBenchmark("AbandonedSearchTail", BM_AbandonedSearchTail)
+            ->Arg(delay)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LongestEngineCall", BM_LongestEngineCall)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     for (int i = 0; i < 4; ++i)
         benchmark::RegisterBenchmark("QtCaseInsensitiveScan", BM_QtCaseInsensitiveScan)
             ->Arg(i)
