@@ -31,12 +31,15 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     ui->bookmark_icon->hide();
     m_SelectLastVerse = false;
     ui->title_label->setText(QCoreApplication::applicationName());
+    setUpAccessibility();
 
     fillBooks();
 }
 
 MainWindow::~MainWindow()
 {
+    // The result tree empties itself while it is destroyed, after the form object has gone.
+    disconnect(ui->found_tree->model(), nullptr, this, nullptr);
     delete ui;
     // The elements themselves are child objects and go with the window.
     m_Books.clear();

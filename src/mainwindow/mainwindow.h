@@ -43,6 +43,10 @@ private slots:
 
 private:
     void showItem(QTreeWidgetItem* p_Item);
+    // What assistive technology is told, and keyboard use (accessibility.cpp).
+    void setUpAccessibility();
+    void announceVerse();
+    void describeResults();
 
     Ui::MainWindow* ui;
     QList<BibleElement*> m_Books;
@@ -52,6 +56,9 @@ private:
     bool m_SelectLastVerse = false;
     // The word search, made at the first search; a child object of the window.
     VerseSearch* m_Search = nullptr;
+    // The verse labels' accessible names from the form, used while no verse is shown.
+    QString m_IdleReferenceName;
+    QString m_IdleTextName;
 
     friend class MainWindowInspector;
 };
