@@ -26,3 +26,34 @@ set_tests_properties(e2e_first_session PROPERTIES
     TIMEOUT 240
     ENVIRONMENT "QT_LOGGING_RULES=qt.qpa.*=false"
     LABELS e2e)
+
+# What a screen reader meets: the real program on a private X server with a session bus, the
+# AT-SPI bus and its registry of its own, started ten times, each of which must register. The
+# AT-SPI Python bindings come with Debian's own interpreter, so that is the one it runs under.
+quorvane_need_program(QUORVANE_A11Y_XPROP x11-utils xprop)
+quorvane_need_program(QUORVANE_A11Y_DBUS_DAEMON dbus dbus-daemon)
+find_program(QUORVANE_A11Y_LAUNCHER at-spi-bus-launcher PATHS /usr/libexec NO_DEFAULT_PATH)
+if(NOT QUORVANE_A11Y_LAUNCHER)
+    list(APPEND _quorvane_missing "at-spi-bus-launcher (at-spi2-core)")
+    list(APPEND _quorvane_missing_packages at-spi2-core)
+endif()
+find_program(QUORVANE_A11Y_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(QUORVANE_A11Y_PYTHON)
+    execute_process(COMMAND ${QUORVANE_A11Y_PYTHON} -c "import pyatspi"
+        RESULT_VARIABLE _a11y_pyatspi OUTPUT_QUIET ERROR_QUIET)
+endif()
+if(NOT QUORVANE_A11Y_PYTHON OR NOT _a11y_pyatspi EQUAL 0)
+    list(APPEND _quorvane_missing "pyatspi (python3-pyatspi)")
+    list(APPEND _quorvane_missing_packages python3-pyatspi)
+endif()
+quorvane_tests_can_run(_a11y_ready "The AT-SPI end-to-end test")
+if(NOT _a11y_ready)
+    return()
+endif()
+
+add_test(NAME e2e_accessibility_tree
+    COMMAND ${QUORVANE_A11Y_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/accessibility_tree.py
+            $<TARGET_FILE:quorvane> 10)
+set_tests_properties(e2e_accessibility_tree PROPERTIES
+    TIMEOUT 600
+    LABELS e2e)

@@ -52,6 +52,7 @@ void MainWindow::itemClicked(QTreeWidgetItem* p_Item, QTreeWidgetItem* p_Id)
 {
     Q_UNUSED(p_Id)
     showItem(p_Item);
+    announceVerse();
 }
 
 // The result tree follows mouse clicks only.
@@ -59,6 +60,7 @@ void MainWindow::itemClicked(QTreeWidgetItem* p_Item, int p_Id)
 {
     Q_UNUSED(p_Id)
     showItem(p_Item);
+    announceVerse();
 }
 
 void MainWindow::showItem(QTreeWidgetItem* p_Item)

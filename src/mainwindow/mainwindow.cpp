@@ -33,6 +33,7 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     ui->bookmark_icon->hide();
     m_SelectLastVerse = false;
     ui->title_label->setText(QCoreApplication::applicationName());
+    setUpAccessibility();
 
     fillBooks();
 }

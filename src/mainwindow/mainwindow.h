@@ -46,6 +46,10 @@ private slots:
 private:
     void showItem(QTreeWidgetItem* p_Item);
     VerseSearch* search();
+    // What assistive technology is told, and keyboard use (accessibility.cpp).
+    void setUpAccessibility();
+    void announceVerse();
+    void describeResults();
 
     Ui::MainWindow* ui;
     QList<BibleElement*> m_Books;
@@ -56,6 +60,9 @@ private:
     // The word search, made when the window is first shown or at the first search, whichever
     // comes first; deleted before the elements it reads.
     VerseSearch* m_Search = nullptr;
+    // The verse labels' accessible names from the form, used while no verse is shown.
+    QString m_IdleReferenceName;
+    QString m_IdleTextName;
 
     friend class MainWindowInspector;
 };

@@ -62,6 +62,7 @@ std::shared_ptr<const VerseIndex> VerseSearch::indexFor(const QList<BibleElement
 void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_Books)
 {
     detachTree();
+    m_Reported = false;
     const auto matcher = std::make_shared<const VerseMatcher>(indexFor(p_Books), p_Pattern);
     if (matcher->needsEngine()) {
         m_Ticket = m_Pool.start(matcher);
@@ -75,6 +76,7 @@ void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_
     clock.start();
     appendItems(clock, FirstItems);
     scheduleSlice();
+    reportCompletion();
 }
 
 void VerseSearch::takeResults()
@@ -85,6 +87,7 @@ void VerseSearch::takeResults()
     m_Hits += m_Pool.takeHits(m_Ticket, &finished);
     m_EngineRunning = !finished;
     scheduleSlice();
+    reportCompletion();
 }
 
 void VerseSearch::runSlice()
@@ -96,6 +99,15 @@ void VerseSearch::runSlice()
     else
         freeItems(clock);
     scheduleSlice();
+    reportCompletion();
+}
+
+void VerseSearch::reportCompletion()
+{
+    if (m_Reported || isRunning())
+        return;
+    m_Reported = true;
+    emit finished();
 }
 
 void VerseSearch::scheduleSlice()

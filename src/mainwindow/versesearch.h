@@ -57,6 +57,10 @@ public:
     // is complete when the search returns, however slow the machine.
     static constexpr int FirstItems = 1024;
 
+signals:
+    // The tree of the search started last is complete. Sent once for each search.
+    void finished();
+
 private slots:
     void takeResults();
     void runSlice();
@@ -69,6 +73,8 @@ private:
     void appendItems(const QElapsedTimer& p_Clock, int p_Minimum = 0);
     void freeItems(const QElapsedTimer& p_Clock);
     void scheduleSlice();
+    // Sends finished() once the tree is complete.
+    void reportCompletion();
 
     QTreeWidget* m_Tree;
     std::shared_ptr<const VerseIndex> m_Index;
@@ -78,6 +84,7 @@ private:
 
     quint64 m_Ticket = 0;
     bool m_EngineRunning = false;
+    bool m_Reported = false;
     QVector<int> m_Hits;
     int m_Shown = 0;
     // The book and chapter items that the last hit shown went into.
