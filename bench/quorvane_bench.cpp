@@ -334,41 +334,40 @@ void BM_EventLoopWait(benchmark::State& p_State)
 }
 
 // Typed into the search field as a reader types, one key at a time, waiting for each tree:
-// "l", "lo", "lov", "love", then "(e|.)*z" character by character. Reports the longest wait of
-// the event loop over the whole sequence and the slowest keystroke's time to its tree.
+// "l", "lo", "lov", "love", then "(e|.)*z" character by character. Reports each word key's time
+// to its tree (the previous tree still standing), the slowest key of the pattern, and the
+// longest wait of the event loop over the whole sequence.
 void BM_TypedSequence(benchmark::State& p_State)
 {
     MainWindow& w = window();
     w.show();
     auto* edit = w.findChild<QLineEdit*>(QStringLiteral("search_edit"));
-    double longest = 0;
-    double slowestWord = 0;
-    double slowestPattern = 0;
     for (auto _ : p_State) {
         edit->clear();
         finishSearch(w);
         settle(w);
         LoopWatch watch;
-        auto type = [&](const QString& p_Text) {
-            for (const QChar c : p_Text) {
+        double slowestPatternKey = 0;
+        auto type = [&](const QString& p_Text, bool p_Word) {
+            for (int n = 0; n < p_Text.size(); ++n) {
                 QElapsedTimer clock;
                 clock.start();
-                edit->insert(QString(c));
+                edit->insert(p_Text.mid(n, 1));
                 finishSearch(w);
                 const double took = milliseconds(clock.nsecsElapsed());
-                (p_Text == QLatin1String("love") ? slowestWord : slowestPattern) =
-                    qMax(p_Text == QLatin1String("love") ? slowestWord : slowestPattern, took);
+                if (p_Word)
+                    p_State.counters["key_" + p_Text.left(n + 1).toStdString() + "_ms"] = took;
+                else
+                    slowestPatternKey = qMax(slowestPatternKey, took);
             }
         };
-        type(QStringLiteral("love"));
+        type(QStringLiteral("love"), true);
         edit->clear();
-        type(QStringLiteral("(e|.)*z"));
+        type(QStringLiteral("(e|.)*z"), false);
         watch.tick();
-        longest = watch.longestWaitMs();
+        p_State.counters["longest_wait_ms"] = watch.longestWaitMs();
+        p_State.counters["slowest_pattern_key_ms"] = slowestPatternKey;
     }
-    p_State.counters["longest_wait_ms"] = longest;
-    p_State.counters["slowest_word_key_ms"] = slowestWord;
-    p_State.counters["slowest_pattern_key_ms"] = slowestPattern;
 }
 
 // What a pathological search still costs once abandoned: start "(e|.)*z", abandon it after

@@ -314,7 +314,8 @@ void TestReading::search()
 
     ui->search_edit->setText(QStringLiteral("something else"));
     ui->search_edit->setText(query);
-    QCOMPARE(hits(), verses);
+    // What needs the regular-expression engine arrives from its worker thread.
+    QTRY_COMPARE(hits(), verses);
     // Every hit leads back to its own verse.
     for (QTreeWidgetItemIterator it(ui->found_tree); *it; ++it) {
         QVERIFY(!(*it)->isExpanded());
