@@ -6,10 +6,11 @@
 #   tools/install-deps.sh art     what tools/render-artwork.sh needs to redraw the pictures
 set -eu
 
-run_pkgs="cmake make g++ qtbase5-dev qtbase5-dev-tools libxcb1-dev"
+run_pkgs="cmake make g++ qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev libxcb1-dev"
 test_pkgs="$run_pkgs xvfb xauth xdotool x11-utils xcompmgr tesseract-ocr tesseract-ocr-eng imagemagick
   icoutils g++-mingw-w64-x86-64 wine wine64 clang libclang-rt-14-dev valgrind desktop-file-utils
-  libsword-dev sword-text-web python3 fonts-dejavu-core"
+  libsword-dev sword-text-web python3 fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools qt6-5compat-dev"
 bench_pkgs="$run_pkgs libbenchmark-dev ripgrep valgrind"
 art_pkgs="librsvg2-bin icoutils imagemagick fonts-dejavu-core fontconfig"
 
