@@ -6,11 +6,12 @@ BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 SANITIZE_DIR ?= build-asan
 THREAD_DIR ?= build-tsan
+QT6_DIR ?= build-qt6
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test test-sanitize test-thread bench package install clean build build-program \
-	configure-program configure-tests deps-run deps-test deps-bench deps-package
+.PHONY: run test test-qt6 test-sanitize test-thread bench package install clean build \
+	build-program configure-program configure-tests deps-run deps-test deps-bench deps-package
 
 deps-run:
 	@tools/install-deps.sh run
@@ -52,8 +53,18 @@ run: deps-run
 test: deps-test
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-qt6
 	@$(MAKE) --no-print-directory test-sanitize
 	@$(MAKE) --no-print-directory test-thread
+
+# The same suite built with Qt 6, the end-to-end test included. The Windows checks do not depend
+# on the toolkit and run only in the Qt 5 build above.
+$(QT6_DIR)/CMakeCache.txt:
+	cmake -S . -B $(QT6_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_QT_MAJOR=6
+
+test-qt6: $(QT6_DIR)/CMakeCache.txt
+	cmake --build $(QT6_DIR) -j $(JOBS)
+	cd $(QT6_DIR) && ctest --output-on-failure -j $(JOBS) -LE '^windows$$'
 
 # The same tests once more, built by clang with AddressSanitizer and UndefinedBehaviorSanitizer
 # (any report fails), and the loader's fuzzer for FUZZ_SECONDS. The end-to-end and Windows (wine)
@@ -92,4 +103,4 @@ install: deps-run configure-program
 	cmake --install $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR) $(THREAD_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR) $(THREAD_DIR) $(QT6_DIR)

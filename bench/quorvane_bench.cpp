@@ -2,6 +2,7 @@
 // the same run: what the same work costs when nothing is built around it.
 #include "bibleelement.h"
 #include "mainwindow.h"
+#include "qtcompat.h"
 #include "searchpool.h"
 #include "verseindex.h"
 #include "versematcher.h"
@@ -167,7 +168,7 @@ void BM_StartUpFloor(benchmark::State& p_State)
     for (auto _ : p_State) {
         QFile file(g_DataFile);
         file.open(QIODevice::ReadOnly);
-        const QString text = QString::fromUtf8(qUncompress(file.readAll()));
+        const QString text = QtCompat::fromUtf8UpToNul(qUncompress(file.readAll()));
         QXmlStreamReader reader(text);
         while (!reader.atEnd()) {
             reader.readNext();
@@ -452,8 +453,10 @@ void BM_QRegExpPass(benchmark::State& p_State)
     for (auto _ : p_State) {
         const QRegExp pattern(query, Qt::CaseInsensitive, QRegExp::RegExp);
         hits = 0;
+        // What Qt 5's QString::indexOf(QRegExp) does, a copy of the expression per text; Qt 6
+        // has no such overload.
         for (const QString& text : texts)
-            hits += text.indexOf(pattern, 0) >= 0;
+            hits += QRegExp(pattern).indexIn(text, 0) >= 0;
         benchmark::DoNotOptimize(hits);
     }
     p_State.SetLabel(query.toStdString());
@@ -570,12 +573,14 @@ int main(int argc, char** argv)
         g_ExportFile = exportDir.filePath(QStringLiteral("verses.txt"));
         QFile file(g_ExportFile);
         if (file.open(QIODevice::WriteOnly)) {
-            QTextStream out(&file);
-            out.setCodec("UTF-8");
-            for (QString text : verseTexts(window()))
-                out << text.replace(QLatin1Char('\r'), QLatin1Char(' '))
-                           .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                    << '\n';
+            // UTF-8 written as bytes: a QTextStream would need a codec under Qt 5 and an
+            // encoding under Qt 6.
+            for (QString text : verseTexts(window())) {
+                file.write(text.replace(QLatin1Char('\r'), QLatin1Char(' '))
+                               .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                               .toUtf8());
+                file.write("\n", 1);
+            }
         }
     }
 

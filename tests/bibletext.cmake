@@ -12,6 +12,7 @@ if(_regenerate_ready)
                      -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/tools/make-bible-data
                      -DBUILD_DIR=${CMAKE_CURRENT_BINARY_DIR}/make-bible-data
                      -DCHECKER=$<TARGET_FILE:test_bibletext>
+                     -DQT_MAJOR=${QUORVANE_QT_MAJOR}
                      -P ${PROJECT_SOURCE_DIR}/tools/make-bible-data/regenerate.cmake)
     set_tests_properties(bibletext_regenerate PROPERTIES TIMEOUT 900)
 endif()

@@ -98,7 +98,7 @@ inline QVector<int> plainHits(const QList<BibleElement*>& p_Books, const QString
     for (const BibleElement* book : p_Books)
         for (const BibleElement* chapter : book->getChildren())
             for (const BibleElement* verse : chapter->getChildren()) {
-                if (verse->textCount() > 0 && verse->getText(0).indexOf(pattern, 0) >= 0)
+                if (verse->textCount() > 0 && pattern.indexIn(verse->getText(0), 0) >= 0)
                     hits << index;
                 ++index;
             }

@@ -1,4 +1,5 @@
 #include "aboutdialog.h"
+#include "qtcompat.h"
 #include "testsupport.h"
 
 #include <QLabel>
@@ -62,13 +63,13 @@ void TestAbout::contents()
     QCOMPARE(plain(name->text()), QStringLiteral("Quorvane"));
 
     auto* icon = dialog->findChild<QLabel*>(QStringLiteral("icon_label"));
-    QVERIFY(icon->pixmap() && !icon->pixmap()->isNull());
-    QCOMPARE(icon->pixmap()->size(), QSize(128, 128));
+    QVERIFY(!QtCompat::labelPixmap(*icon).isNull());
+    QCOMPARE(QtCompat::labelPixmap(*icon).size(), QSize(128, 128));
 
     auto* logo = dialog->findChild<QLabel*>(QStringLiteral("date_label"));
     QVERIFY(logo->text().isEmpty());
-    QVERIFY(logo->pixmap() && !logo->pixmap()->isNull());
-    QCOMPARE(logo->pixmap()->size(), QSize(322, 40));
+    QVERIFY(!QtCompat::labelPixmap(*logo).isNull());
+    QCOMPARE(QtCompat::labelPixmap(*logo).size(), QSize(322, 40));
 
     auto* rights = dialog->findChild<QLabel*>(QStringLiteral("label_2"));
     QVERIFY(rights->openExternalLinks());
@@ -177,7 +178,7 @@ void TestAbout::emptyVersionAndIcon()
     auto* versionLabel = dialog->findChild<QLabel*>(QStringLiteral("version_label"));
     auto* iconLabel = dialog->findChild<QLabel*>(QStringLiteral("icon_label"));
     QVERIFY(plain(versionLabel->text()).isEmpty());
-    QVERIFY(!iconLabel->pixmap() || iconLabel->pixmap()->isNull());
+    QVERIFY(QtCompat::labelPixmap(*iconLabel).isNull());
     QCOMPARE(iconLabel->minimumSize(), QSize(128, 128));
 
     QCoreApplication::setApplicationVersion(version);

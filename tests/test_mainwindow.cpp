@@ -1,3 +1,4 @@
+#include "qtcompat.h"
 #include "testsupport.h"
 
 #include <QDialog>
@@ -402,8 +403,7 @@ void TestMainWindow::backgroundFillsWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QLabel* background = MainWindowInspector(window).ui()->backgroung_label;
     QCOMPARE(background->geometry(), QRect(0, 0, 732, 521));
-    QVERIFY(background->pixmap());
-    QCOMPARE(background->pixmap()->width(), 732);
+    QCOMPARE(QtCompat::labelPixmap(*background).width(), 732);
 }
 
 void TestMainWindow::closeButtonClosesWindow()

@@ -1,8 +1,8 @@
 // The word search answers many queries without running the regular-expression engine on every
 // verse, runs the engine on a worker thread and fills the tree in slices. These tests hold its
-// result to the plain definition: the verses where QString::indexOf with a case-insensitive
-// QRegExp finds a match, grouped by book and chapter in reading order. The engine is checked on
-// the whole text directly as well as through the window.
+// result to the plain definition: the verses where a case-insensitive QRegExp finds a match
+// (QRegExp::indexIn), grouped by book and chapter in reading order. The engine is checked on the
+// whole text directly as well as through the window.
 #include "searchfixtures.h"
 #include "testsupport.h"
 #include "verseindex.h"
@@ -61,7 +61,7 @@ QStringList expectedTree(const QList<BibleElement*>& p_Books, const QString& p_P
         for (const BibleElement* chapter : book->getChildren()) {
             QStringList chapterLines;
             for (const BibleElement* verse : chapter->getChildren())
-                if (verse->textCount() > 0 && verse->getText(0).indexOf(pattern, 0) >= 0)
+                if (verse->textCount() > 0 && pattern.indexIn(verse->getText(0), 0) >= 0)
                     chapterLines << verseLine(verse->getName(), verse);
             if (!chapterLines.isEmpty())
                 bookLines << QStringLiteral("  ") + chapter->getName() << chapterLines;

@@ -353,9 +353,11 @@ void TestWindows::manifest()
             continue;
         QStringList attributes;
         for (const QXmlStreamAttribute& attribute : reader.attributes())
-            attributes.append(attribute.name() + QLatin1Char('=') + attribute.value());
+            attributes.append(attribute.name().toString() + QLatin1Char('=') +
+                              attribute.value().toString());
         attributes.sort();
-        found.append(reader.namespaceUri() + QLatin1Char(' ') + reader.name() + QLatin1Char(' ') +
+        found.append(reader.namespaceUri().toString() + QLatin1Char(' ') +
+                     reader.name().toString() + QLatin1Char(' ') +
                      attributes.join(QLatin1Char(' ')));
     }
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));

@@ -1,3 +1,4 @@
+#include "qtcompat.h"
 #include "windowshape.h"
 
 #include <QBitmap>
@@ -13,6 +14,41 @@ class TestWindowShape : public QObject
     Q_OBJECT
 
 private slots:
+    // The background picture at a given width: a fraction of a row counts as a whole row, the
+    // way Qt 5 sizes it (Qt 6's own scaledToWidth would round 520.4 rows down to 520).
+    void pictureScaledToWidth_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("scaled");
+        QTest::newRow("the window's width") << QSize(1024, 728) << 732 << QSize(732, 521);
+        QTest::newRow("half of it") << QSize(1024, 728) << 366 << QSize(366, 261);
+        QTest::newRow("a fraction below one half") << QSize(1024, 728) << 500 << QSize(500, 356);
+        QTest::newRow("whole rows") << QSize(1024, 728) << 512 << QSize(512, 364);
+        QTest::newRow("twice the window") << QSize(1024, 728) << 1464 << QSize(1464, 1041);
+        QTest::newRow("same width") << QSize(1024, 728) << 1024 << QSize(1024, 728);
+        QTest::newRow("null picture") << QSize() << 732 << QSize(0, 0);
+        QTest::newRow("no width") << QSize(1024, 728) << 0 << QSize(0, 0);
+    }
+    void pictureScaledToWidth()
+    {
+        QFETCH(QSize, source);
+        QFETCH(int, width);
+        QFETCH(QSize, scaled);
+        // Top half opaque brown, bottom half transparent: the content is scaled, not cut off.
+        QImage image(source.isValid() ? source : QSize(0, 0), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        for (int y = 0; y < image.height() / 2; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgba(132, 52, 0, 255));
+        const QImage result = QtCompat::scaledToWidth(QPixmap::fromImage(image), width).toImage();
+        QCOMPARE(result.size(), scaled);
+        if (result.isNull())
+            return;
+        QCOMPARE(qAlpha(result.pixel(scaled.width() - 1, scaled.height() / 4)), 255);
+        QCOMPARE(qAlpha(result.pixel(scaled.width() - 1, scaled.height() * 3 / 4)), 0);
+    }
+
     void opacityDecidesInside_data()
     {
         QTest::addColumn<int>("alpha");
@@ -113,7 +149,7 @@ private slots:
     {
         const QPixmap picture(QStringLiteral("://images/the_book.png"));
         QVERIFY(!picture.isNull());
-        const QPixmap scaled = picture.scaledToWidth(732, Qt::SmoothTransformation);
+        const QPixmap scaled = QtCompat::scaledToWidth(picture, 732);
         const QImage shape = windowShape(scaled).toImage();
         QCOMPARE(shape.size(), QSize(732, 521));
 

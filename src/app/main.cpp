@@ -1,5 +1,6 @@
 #include "fileversion.h"
 #include "mainwindow.h"
+#include "qtcompat.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -8,10 +9,10 @@
 int main(int argc, char* argv[])
 {
     // The window has a fixed pixel size; on high-density screens it must grow with the screen.
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QtCompat::setUpHighDpiScaling();
 
     QApplication application(argc, argv);
+    QtCompat::highDpiScalingSetUp();
 
     QString version;
     {

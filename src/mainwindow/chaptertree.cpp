@@ -71,7 +71,7 @@ void MainWindow::showItem(QTreeWidgetItem* p_Item)
         return;
 
     const QVariant data = p_Item->data(0, Qt::UserRole);
-    if (!data.canConvert(qMetaTypeId<BibleElement*>()))
+    if (!data.canConvert<BibleElement*>())
         return;
     m_CurrentVerse = qvariant_cast<BibleElement*>(data);
     if (!m_CurrentVerse)

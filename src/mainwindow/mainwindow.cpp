@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "qtcompat.h"
 #include "ui_mainwindow.h"
 #include "versesearch.h"
 #include "windowshape.h"
@@ -54,7 +55,7 @@ void MainWindow::resizeEvent(QResizeEvent* p_Event)
     ui->backgroung_label->move(0, 0);
     ui->backgroung_label->resize(width(), height());
     const QPixmap picture(QStringLiteral("://images/the_book.png"));
-    const QPixmap scaled = picture.scaledToWidth(width(), Qt::SmoothTransformation);
+    const QPixmap scaled = QtCompat::scaledToWidth(picture, width());
     ui->backgroung_label->setPixmap(scaled);
     // Without a compositing manager X11 draws the transparent pixels black: there the window
     // takes the book's outline as its shape instead. The three tabs hang over the pages' upper
@@ -79,7 +80,7 @@ void MainWindow::showEvent(QShowEvent* p_Event)
 
 void MainWindow::mousePressEvent(QMouseEvent* p_Event)
 {
-    const QPointF position = p_Event->localPos();
+    const QPointF position = QtCompat::mousePosition(*p_Event);
     m_DragX = qRound(position.x());
     m_DragY = qRound(position.y());
 }
@@ -90,7 +91,7 @@ void MainWindow::mouseMoveEvent(QMouseEvent* p_Event)
     if (ui->book_box->underMouse() || ui->minimize_button->underMouse() ||
         ui->help_button->underMouse() || ui->close_button->underMouse())
         return;
-    const QPointF global = p_Event->screenPos();
+    const QPointF global = QtCompat::mouseScreenPosition(*p_Event);
     move(qRound(global.x()) - m_DragX, qRound(global.y()) - m_DragY);
 }
 

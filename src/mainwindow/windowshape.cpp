@@ -1,13 +1,11 @@
 #include "windowshape.h"
 
+#include "qtcompat.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
-
-#ifdef QUORVANE_HAVE_X11EXTRAS
-#include <QX11Info>
-#endif
 
 namespace {
 
@@ -34,13 +32,7 @@ bool windowSystemComposites()
     // Windows, macOS and Wayland compose every window, and the offscreen platform shows nothing.
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return true;
-#ifdef QUORVANE_HAVE_X11EXTRAS
-    // The toolkit's own connection follows the compositing manager's selection, on the display
-    // the program was started on.
-    return QX11Info::isCompositingManagerRunning();
-#else
-    return false;
-#endif
+    return QtCompat::x11CompositingManagerRuns();
 }
 
 QBitmap windowShape(const QPixmap& p_Picture)

@@ -1,5 +1,6 @@
 #include "bibleelement.h"
 #include "mainwindow.h"
+#include "qtcompat.h"
 #include "ui_mainwindow.h"
 
 #include <QFile>
@@ -17,8 +18,9 @@ QString MainWindow::readBookFromFile(QString p_File)
     {
         QFile file(p_File);
         file.open(QIODevice::ReadOnly);
-        // The raw and the decompressed bytes go out of scope before parsing starts.
-        text = QString::fromUtf8(qUncompress(file.readAll()));
+        // The raw and the decompressed bytes go out of scope before parsing starts. The text
+        // ends at the first NUL byte.
+        text = QtCompat::fromUtf8UpToNul(qUncompress(file.readAll()));
     }
     if (text.isEmpty())
         return QString();
@@ -37,7 +39,7 @@ QString MainWindow::readBookFromFile(QString p_File)
     reader.readNext();
     while (!reader.atEnd()) {
         if (reader.isStartElement()) {
-            const QStringRef elementName = reader.name();
+            const auto elementName = reader.name(); // a view into the reader
             if (elementName == book) {
                 auto* element = new BibleElement(this);
                 element->setName(reader.attributes().value(name).toString());

@@ -1,6 +1,7 @@
 # Builds make-bible-data, writes the XML of the installed SWORD module and has the scripture text
 # test compare it with the compiled-in file. Fails where SWORD or the module is absent.
-#   cmake -DSOURCE_DIR=<this folder> -DBUILD_DIR=<scratch> -DCHECKER=<test_bibletext> -P regenerate.cmake
+#   cmake -DSOURCE_DIR=<this folder> -DBUILD_DIR=<scratch> -DCHECKER=<test_bibletext>
+#         [-DQT_MAJOR=5|6] -P regenerate.cmake
 foreach(var SOURCE_DIR BUILD_DIR CHECKER)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
@@ -16,7 +17,11 @@ endif()
 
 set(xml ${BUILD_DIR}/bible.xml)
 file(REMOVE ${xml})
+if(NOT DEFINED QT_MAJOR)
+    set(QT_MAJOR 5)
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR} -DCMAKE_BUILD_TYPE=Release
+                        -DQUORVANE_QT_MAJOR=${QT_MAJOR}
                 RESULT_VARIABLE result)
 if(result EQUAL 0)
     execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} RESULT_VARIABLE result)
