@@ -59,10 +59,10 @@ test: deps-test
 
 # The same suite built with Qt 6, the end-to-end test included. The Windows checks do not depend
 # on the toolkit and run only in the Qt 5 build above.
-$(QT6_DIR)/CMakeCache.txt:
-	cmake -S . -B $(QT6_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_QT_MAJOR=6
-
-test-qt6: $(QT6_DIR)/CMakeCache.txt
+# Configured every time, as the Qt 5 tree is, so that no test tool is left out.
+test-qt6:
+	cmake -S . -B $(QT6_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_QT_MAJOR=6 \
+	  -DQUORVANE_REQUIRE_ALL_TESTS=ON
 	cmake --build $(QT6_DIR) -j $(JOBS)
 	cd $(QT6_DIR) && ctest --output-on-failure -j $(JOBS) -LE '^windows$$'
 
