@@ -303,8 +303,12 @@ void BM_FirstSearchAfterStartUp(benchmark::State& p_State)
 
 // The real window shown, one query run to its end: the longest the event loop waits meanwhile,
 // and the time to the complete tree.
-const char* const g_WaitQueries[] = {"(e|.)*z", "(.*)*x", "(.+)+q", "(.*a){12}",
-                                     "",        ".",      "e",      "love"};
+const char* const g_WaitQueries[] = {"(e|.)*z", "(.*)*x", "(.+)+q", "(.*a){12}", "",
+                                     ".",       "e",      "love",   "(e|.)*[z]"};
+
+// A pattern that keeps the engine busy on every verse: no literal that the planner could ask
+// for, and no match, so that the engine tries every way on every verse.
+const QString g_SlowestPattern = QStringLiteral("(e|.)*[z]");
 
 void BM_EventLoopWait(benchmark::State& p_State)
 {
@@ -371,7 +375,7 @@ void BM_TypedSequence(benchmark::State& p_State)
     }
 }
 
-// What a pathological search still costs once abandoned: start "(e|.)*z", abandon it after
+// What a pathological search still costs once abandoned: start "(e|.)*[z]", abandon it after
 // p_State.range(0) ms with a plain word, and time until no worker is busy any more.
 void BM_AbandonedSearchTail(benchmark::State& p_State)
 {
@@ -380,7 +384,7 @@ void BM_AbandonedSearchTail(benchmark::State& p_State)
     double longest = 0;
     for (auto _ : p_State) {
         p_State.PauseTiming();
-        runSearch(w, QStringLiteral("(e|.)*z"));
+        runSearch(w, g_SlowestPattern);
         QElapsedTimer wait;
         wait.start();
         while (wait.elapsed() < delay)
@@ -397,8 +401,10 @@ void BM_AbandonedSearchTail(benchmark::State& p_State)
     p_State.counters["longest_tail_ms"] = longest;
 }
 
-// The longest single call of the engine: "(e|.)*z" on the longest verse, and how long a worker
-// pool inside that call takes to be destroyed, as closing the window does.
+// The longest single call of the engine: "(e|.)*[z]" on the longest verse (with "z" for the last
+// character, the planner would only ever give the engine verses holding a "z", and this verse
+// has none), the same verse as a worker pool's whole search, and how long a pool inside that
+// call takes to be destroyed, as closing the window does.
 void BM_LongestEngineCall(benchmark::State& p_State)
 {
     MainWindow& w = window();
@@ -413,7 +419,7 @@ void BM_LongestEngineCall(benchmark::State& p_State)
     for (auto _ : p_State) {
         QElapsedTimer clock;
         clock.start();
-        const QRegExp pattern(QStringLiteral("(e|.)*z"), Qt::CaseInsensitive, QRegExp::RegExp);
+        const QRegExp pattern(g_SlowestPattern, Qt::CaseInsensitive, QRegExp::RegExp);
         benchmark::DoNotOptimize(pattern.indexIn(text, 0));
         call = milliseconds(clock.nsecsElapsed());
 
@@ -426,9 +432,13 @@ void BM_LongestEngineCall(benchmark::State& p_State)
         chapter->addChild(verse);
         book->addChild(chapter);
         const auto matcher = std::make_shared<const VerseMatcher>(
-            std::make_shared<const VerseIndex>(QList<BibleElement*>{book}),
-            QStringLiteral("(e|.)*z"));
+            std::make_shared<const VerseIndex>(QList<BibleElement*>{book}), g_SlowestPattern);
         auto pool = std::make_unique<SearchPool>(1);
+        clock.restart();
+        pool->start(matcher);
+        while (!pool->isIdle())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        p_State.counters["pool_alone_ms"] = milliseconds(clock.nsecsElapsed());
         pool->start(matcher);
         QElapsedTimer inside;
         inside.start();

@@ -118,11 +118,12 @@ private slots:
         Ui::MainWindow* ui = MainWindowInspector(*window).ui();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QTest::keyClicks(ui->search_edit, QStringLiteral("(e|.)*z"));
+        // No literal the planner could ask for and no match: the engine tries every way on every
+        // verse.
+        QTest::keyClicks(ui->search_edit, QStringLiteral("(e|.)*[z]"));
         QTest::qWait(100);
-        // A second pattern while the first still runs takes the other worker.
-        QTest::keyClick(ui->search_edit, Qt::Key_Backspace);
-        QTest::keyClicks(ui->search_edit, QStringLiteral("q"));
+        // A second such pattern while the first still runs takes the other worker.
+        QTest::keyClicks(ui->search_edit, QStringLiteral("x"));
         QTest::qWait(100);
         ui->close_button->click();
         QVERIFY(!window->isVisible());

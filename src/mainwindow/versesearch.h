@@ -9,7 +9,6 @@
 #include <QString>
 #include <QTimer>
 #include <QVector>
-#include <chrono>
 #include <future>
 #include <memory>
 
@@ -44,12 +43,6 @@ public:
     bool isFreeing() const { return !m_Discarded.isEmpty(); }
     // Whether no worker is busy, not even with an abandoned search.
     bool workersIdle() const { return m_Pool.isIdle(); }
-    // Whether the index is still being built beside the window.
-    bool isPreparing() const
-    {
-        return m_Prepared.valid() &&
-               m_Prepared.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
-    }
 
     // The longest a slice of building or freeing items runs, in milliseconds.
     static constexpr int SliceBudget = 5;
