@@ -114,6 +114,16 @@ void settle(MainWindow& p_Window)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// One search, timed until its tree is complete; freeing the earlier trees afterwards is not.
+void searchToTree(benchmark::State& p_State, MainWindow& p_Window, const QString& p_Query)
+{
+    runSearch(p_Window, p_Query);
+    finishSearch(p_Window);
+    p_State.PauseTiming();
+    settle(p_Window);
+    p_State.ResumeTiming();
+}
+
 double milliseconds(qint64 p_Nanoseconds)
 {
     return double(p_Nanoseconds) / 1e6;
@@ -247,13 +257,8 @@ void BM_FindWord(benchmark::State& p_State)
     auto* found = w.findChild<QTreeWidget*>(QStringLiteral("found_tree"));
     runSearch(w, query);
     finishSearch(w);
-    for (auto _ : p_State) {
-        runSearch(w, query);
-        finishSearch(w);
-        p_State.PauseTiming();
-        settle(w);
-        p_State.ResumeTiming();
-    }
+    for (auto _ : p_State)
+        searchToTree(p_State, w, query);
     p_State.SetLabel(query.toStdString());
     p_State.counters["hits"] = verseCount(found);
 }
@@ -269,11 +274,7 @@ void BM_FindWordAfterEveryVerse(benchmark::State& p_State)
         runSearch(w, QString());
         finishSearch(w);
         p_State.ResumeTiming();
-        runSearch(w, query);
-        finishSearch(w);
-        p_State.PauseTiming();
-        settle(w);
-        p_State.ResumeTiming();
+        searchToTree(p_State, w, query);
     }
     p_State.SetLabel(query.toStdString());
 }
