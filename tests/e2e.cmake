@@ -30,12 +30,6 @@ set_tests_properties(e2e_first_session PROPERTIES
 # What a screen reader meets: the real program on a private X server with a session bus, the
 # AT-SPI bus and its registry of its own, started ten times, each of which must register. The
 # AT-SPI Python bindings come with Debian's own interpreter, so that is the one it runs under.
-# Qt 5 only for now: built with Debian's Qt 6.4, the program's accessibility bridge starts (its
-# cache fills) but it never appears in this harness's registry, in none of ten starts. Until
-# that is understood the AT-SPI test stays with the Qt 5 build, which is the reference.
-if(NOT QUORVANE_QT_MAJOR STREQUAL "5")
-    return()
-endif()
 quorvane_need_program(QUORVANE_A11Y_XPROP x11-utils xprop)
 quorvane_need_program(QUORVANE_A11Y_DBUS_DAEMON dbus dbus-daemon)
 find_program(QUORVANE_A11Y_LAUNCHER at-spi-bus-launcher PATHS /usr/libexec NO_DEFAULT_PATH)

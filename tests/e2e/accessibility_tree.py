@@ -35,6 +35,11 @@ atspiadaptor.cpp, and measured here):
      program never races the registry's start.
   4. QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1: Qt 5 switches its bridge on only when
      org.a11y.Status says a screen reader is enabled, which no one says here.
+  5. No AT_SPI_BUS_ADDRESS in the program's environment. Qt 6.4's bridge, given that variable,
+     connects to the bus inside the constructor of its connection object and announces
+     "enabled" there, before the bridge has connected to that announcement; it then never
+     registers (0 of 10 starts). Without it, the bridge asks org.a11y.Bus, as in a desktop
+     session, and registers (10 of 10). Qt 5 registers either way.
 With these, every start registers (10 of 10 in each of several runs).
 
 usage: accessibility_tree.py PROGRAM [STARTS]
@@ -168,6 +173,10 @@ def one_start(program):
 
         env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_LOGGING_RULES="qt.qpa.*=false")
+        # The program finds the bus as a desktop session's programs do, not by this variable:
+        # given it, Qt 6.4's bridge connects while it is still being made and announces that
+        # before anyone listens, and then never registers.
+        del env["AT_SPI_BUS_ADDRESS"]
         proc = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE, text=True)
         try:
