@@ -27,6 +27,7 @@ add_test(NAME package_build
                  -DCONFIG=${CMAKE_BINARY_DIR}/CPackConfig.cmake -DPACKAGE_DIR=${_package_dir}
                  -DVERSION=${PROJECT_VERSION} -DMAINTAINER=${QUORVANE_PACKAGE_MAINTAINER}
                  -DAPP_ID=${QUORVANE_APP_ID} "-DSIZES=${QUORVANE_ICON_SIZES}"
+                 -DQT_MAJOR=${QUORVANE_QT_MAJOR}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/package/build_package.cmake)
 set_tests_properties(package_build PROPERTIES FIXTURES_SETUP quorvane_deb TIMEOUT 300)
 

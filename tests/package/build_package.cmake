@@ -41,9 +41,17 @@ field(Section "^text$")
 field(Maintainer "^${maintainer_pattern}$")
 # A synopsis, then an extended description of a few lines.
 field(Description "^[^\n]+\n .+\n .+")
-# Worked out from the program's libraries, with their versions: the toolkit and its X11 extras.
-field(Depends "(^|, )libqt5widgets5 \\(>= [^)]+\\)")
-field(Depends "(^|, )libqt5x11extras5 \\(>= [^)]+\\)")
+# Worked out from the program's libraries, with their versions: the toolkit and what asks X11
+# about a compositing manager (Qt 5's X11 extras; libxcb itself under Qt 6, with the module
+# that keeps QRegExp).
+if(QT_MAJOR STREQUAL "6")
+    field(Depends "(^|, )libqt6widgets6 \\(>= [^)]+\\)")
+    field(Depends "(^|, )libqt6core5compat6 \\(>= [^)]+\\)")
+    field(Depends "(^|, )libxcb1")
+else()
+    field(Depends "(^|, )libqt5widgets5 \\(>= [^)]+\\)")
+    field(Depends "(^|, )libqt5x11extras5 \\(>= [^)]+\\)")
+endif()
 field(Depends "(^|, )libc6 \\(>= [^)]+\\)")
 
 execute_process(COMMAND ${DPKG_DEB} -c ${debs} OUTPUT_VARIABLE listing RESULT_VARIABLE result)
