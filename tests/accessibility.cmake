@@ -15,4 +15,7 @@ quorvane_need_file(QUORVANE_QPA_ACCESSIBILITY_H ${_private_package} qpa/qplatfor
 quorvane_tests_can_run(_accessibility_ok "The in-process accessibility test")
 if(_accessibility_ok)
     quorvane_add_test(test_accessibility SOURCES test_accessibility.cpp LIBS Qt${QUORVANE_QT_MAJOR}::GuiPrivate)
+    # The About dialog's rights line is named after the notice it shows.
+    target_compile_definitions(test_accessibility PRIVATE
+        QUORVANE_COPYRIGHT="${QUORVANE_COPYRIGHT}")
 endif()

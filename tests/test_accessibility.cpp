@@ -174,8 +174,7 @@ void TestAccessibility::controls_data()
     QTest::newRow("about logo") << about << "date_label" << int(QAccessible::Graphic)
                                 << "Drevalin logo" << false << false;
     QTest::newRow("about rights") << about << "label_2" << int(QAccessible::StaticText)
-                                  << "Copyright © 2026 Drevalin. All rights reserved." << true
-                                  << false;
+                                  << QString::fromUtf8(QUORVANE_COPYRIGHT) << true << false;
     QTest::newRow("about close") << about << "close_button" << int(QAccessible::Button) << "Close"
                                  << true << true;
 }
