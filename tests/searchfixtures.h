@@ -145,7 +145,7 @@ private:
             if (!p_Quantified || next.startsWith(QLatin1Char('(')) || pick(3) != 0)
                 continue;
             result += QString::fromUtf8(next == QLatin1String(".") ? oneOf(s_BoundedQuantifiers)
-                                                                    : oneOf(s_Quantifiers));
+                                                                   : oneOf(s_Quantifiers));
         }
         return result;
     }
