@@ -32,10 +32,7 @@ public:
     {
         return p_Window.m_Books;
     }
-    static bool searchRunning(const MainWindow& p_Window)
-    {
-        return p_Window.m_Search && p_Window.m_Search->isRunning();
-    }
+    static bool searchRunning(const MainWindow& p_Window) { return p_Window.m_Search->isRunning(); }
     static VerseSearch* search(const MainWindow& p_Window) { return p_Window.m_Search; }
 };
 
@@ -110,7 +107,7 @@ void finishSearch(MainWindow& p_Window)
 void settle(MainWindow& p_Window)
 {
     VerseSearch* search = MainWindowInspector::search(p_Window);
-    while (search && (search->isFreeing() || !search->workersIdle()))
+    while (search->isFreeing() || !search->workersIdle())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -142,7 +142,7 @@ void MainWindow::setUpAccessibility()
                     ui->centralWidget, this);
 
     // The result tree describes itself each time a search has completed its tree.
-    connect(search(), &VerseSearch::finished, this, &MainWindow::describeResults);
+    connect(m_Search, &VerseSearch::finished, this, &MainWindow::describeResults);
     describeResults();
 }
 

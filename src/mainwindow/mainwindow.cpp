@@ -34,6 +34,7 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     ui->bookmark_icon->hide();
     m_SelectLastVerse = false;
     ui->title_label->setText(QCoreApplication::applicationName());
+    m_Search = new VerseSearch(ui->found_tree, this);
     setUpAccessibility();
 
     fillBooks();
@@ -75,7 +76,7 @@ void MainWindow::showEvent(QShowEvent* p_Event)
     QMainWindow::showEvent(p_Event);
     // The search index takes a while to build; built now, beside the window, the first
     // keystroke does not wait for it.
-    search()->prepare(m_Books);
+    m_Search->prepare(m_Books);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* p_Event)

@@ -45,7 +45,6 @@ private slots:
 
 private:
     void showItem(QTreeWidgetItem* p_Item);
-    VerseSearch* search();
     // What assistive technology is told, and keyboard use (accessibility.cpp).
     void setUpAccessibility();
     void announceVerse();
@@ -57,8 +56,7 @@ private:
     int m_DragY = 0;
     BibleElement* m_CurrentVerse = nullptr;
     bool m_SelectLastVerse = false;
-    // The word search, made when the window is first shown or at the first search, whichever
-    // comes first; deleted before the elements it reads.
+    // The word search; deleted before the elements it reads.
     VerseSearch* m_Search = nullptr;
     // The verse labels' accessible names from the form, used while no verse is shown.
     QString m_IdleReferenceName;

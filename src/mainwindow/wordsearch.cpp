@@ -8,12 +8,5 @@
 // loop, and the next change of the text abandons it.
 void MainWindow::findWord(QString p_Word)
 {
-    search()->start(p_Word, m_Books);
-}
-
-VerseSearch* MainWindow::search()
-{
-    if (!m_Search)
-        m_Search = new VerseSearch(ui->found_tree, this);
-    return m_Search;
+    m_Search->start(p_Word, m_Books);
 }
