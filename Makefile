@@ -1,17 +1,20 @@
 # The two commands a newcomer needs:
 #   make run    install what is missing, build, start Quorvane
 #   make test   install what is missing, build, run every test
-# and make package, which builds the Debian package.
+# and make package, which builds the Debian package, and make windows, which cross-compiles
+# Quorvane.exe with its installer and portable zip.
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 SANITIZE_DIR ?= build-asan
 THREAD_DIR ?= build-tsan
 QT6_DIR ?= build-qt6
+WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test test-qt6 test-sanitize test-thread bench package install clean build \
-	build-program configure-program configure-tests deps-run deps-test deps-bench deps-package
+	build-program configure-program configure-tests deps-run deps-test deps-bench deps-package \
+	windows deps-windows
 
 deps-run:
 	@tools/install-deps.sh run
@@ -25,6 +28,9 @@ deps-bench:
 deps-package:
 	@tools/install-deps.sh package
 
+deps-windows:
+	@tools/install-deps.sh windows
+
 # The build tree is configured on every run: it is cheap, and it is how CMake finds the tools
 # that the deps-* step has just installed (a tool cached as missing is looked for again). For
 # the tests a missing tool is an error naming its Debian package; for the program alone the
@@ -33,7 +39,8 @@ configure-program:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_REQUIRE_ALL_TESTS=OFF
 
 configure-tests:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_REQUIRE_ALL_TESTS=ON
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_REQUIRE_ALL_TESTS=ON \
+	  -DQUORVANE_WINDOWS_BUILD_DIR=$(abspath $(WINDOWS_DIR))
 
 build: configure-tests
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -51,6 +58,7 @@ run: deps-run
 	$(BUILD_DIR)/src/quorvane
 
 test: deps-test
+	@$(MAKE) --no-print-directory windows
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-qt6
@@ -87,6 +95,17 @@ test-thread:
 	cmake --build $(THREAD_DIR) -j $(JOBS) --target test_searchengine
 	cd $(THREAD_DIR) && ctest --output-on-failure -R '^test_searchengine$$'
 
+# Quorvane.exe, one self-contained 64-bit Windows program, with the installer
+# Quorvane-<version>-win64.exe and the portable Quorvane-<version>-win64.zip beside it in
+# $(WINDOWS_DIR). The static Qt it links is built from Debian's source by
+# tools/build-windows-qt.sh the first time (about half an hour) and cached in ~/.cache/quorvane.
+windows: deps-windows
+	@qt=$$(tools/build-windows-qt.sh) && \
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_PREFIX_PATH="$$qt" -DCMAKE_BUILD_TYPE=Release -DQUORVANE_TESTS=OFF
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	cd $(WINDOWS_DIR) && cpack -G "NSIS;ZIP"
+
 bench: deps-bench
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCHMARKS=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target quorvane_bench
@@ -103,4 +122,4 @@ install: deps-run configure-program
 	cmake --install $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR) $(THREAD_DIR) $(QT6_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR) $(THREAD_DIR) $(QT6_DIR) $(WINDOWS_DIR)

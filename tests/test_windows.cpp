@@ -2,6 +2,8 @@
 // cross-compiled with the program's resource script and its Windows version reader: run under
 // wine, they must report their version; listed and extracted with icoutils, their resources
 // must hold the icon group, the version block and the manifest as the program ships them.
+// Built once more with WINDOWS_PROGRAM set, the same checks read the real Quorvane.exe, which
+// must also be a self-contained program of the graphical subsystem.
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,17 @@ const QString ProbeDir = QStringLiteral(WINDOWS_PROBE_DIR);
 QString probe(const char* p_Name)
 {
     return ProbeDir + QLatin1Char('/') + QLatin1String(p_Name) + QStringLiteral(".exe");
+}
+
+// The file whose resources are checked: the program's own where it is built, else the probe
+// that carries the program's resource script.
+QString stamped()
+{
+#ifdef WINDOWS_PROGRAM
+    return QStringLiteral(WINDOWS_PROGRAM);
+#else
+    return probe("Quorvane");
+#endif
 }
 
 // Runs a tool to completion and returns its standard output; fails the test on any error.
@@ -161,8 +174,12 @@ class TestWindows : public QObject
     Q_OBJECT
 
 private slots:
+#ifdef WINDOWS_PROGRAM
+    void programIsSelfContainedGuiExecutable();
+#else
     void probeReportsItsVersion_data();
     void probeReportsItsVersion();
+#endif
     void resourceListing();
     void iconGroupHoldsMainIcon();
     void versionBlock_data();
@@ -170,6 +187,44 @@ private slots:
     void manifest();
 };
 
+#ifdef WINDOWS_PROGRAM
+void TestWindows::programIsSelfContainedGuiExecutable()
+{
+    QByteArray headers;
+    QVERIFY(run(QStringLiteral(OBJDUMP_PROGRAM), {QStringLiteral("-p"), stamped()}, headers));
+    const QString text = QString::fromUtf8(headers);
+
+    QVERIFY2(text.contains(QStringLiteral("file format pei-x86-64")), "not a 64-bit executable");
+    // No console window: subsystem 2 is the graphical one, 3 the console.
+    const QRegularExpression subsystem(QStringLiteral("^Subsystem\\s+(\\S+)"),
+                                       QRegularExpression::MultilineOption);
+    QCOMPARE(subsystem.match(text).captured(1), QStringLiteral("00000002"));
+
+    // Every DLL it imports comes with Windows itself: no toolkit, C++ runtime or thread library
+    // has to be shipped beside it.
+    const QStringList system = {
+        QStringLiteral("advapi32.dll"), QStringLiteral("comdlg32.dll"),
+        QStringLiteral("dwmapi.dll"),   QStringLiteral("gdi32.dll"),
+        QStringLiteral("imm32.dll"),    QStringLiteral("kernel32.dll"),
+        QStringLiteral("msvcrt.dll"),   QStringLiteral("netapi32.dll"),
+        QStringLiteral("ole32.dll"),    QStringLiteral("oleaut32.dll"),
+        QStringLiteral("shell32.dll"),  QStringLiteral("shlwapi.dll"),
+        QStringLiteral("user32.dll"),   QStringLiteral("userenv.dll"),
+        QStringLiteral("uxtheme.dll"),  QStringLiteral("version.dll"),
+        QStringLiteral("winmm.dll"),    QStringLiteral("ws2_32.dll"),
+        QStringLiteral("wtsapi32.dll"), QStringLiteral("mpr.dll"),
+        QStringLiteral("setupapi.dll"), QStringLiteral("crypt32.dll")};
+    const QRegularExpression dllName(QStringLiteral("DLL Name: (\\S+)"));
+    QStringList imports;
+    for (auto it = dllName.globalMatch(text); it.hasNext();)
+        imports.append(it.next().captured(1).toLower());
+    QVERIFY(imports.contains(QStringLiteral("kernel32.dll")));
+    // The version block is read through the Windows version API, from the file itself.
+    QVERIFY(imports.contains(QStringLiteral("version.dll")));
+    for (const QString& dll : imports)
+        QVERIFY2(system.contains(dll), qPrintable(dll + QStringLiteral(" is not part of Windows")));
+}
+#else
 void TestWindows::probeReportsItsVersion_data()
 {
     QTest::addColumn<QString>("program");
@@ -196,12 +251,13 @@ void TestWindows::probeReportsItsVersion()
     QVERIFY(run(QStringLiteral(WINE_PROGRAM), {program}, output, 300000, environment));
     QCOMPARE(QString::fromLatin1(output), expected + QStringLiteral("\r\n"));
 }
+#endif
 
 void TestWindows::resourceListing()
 {
     QByteArray listing;
     QVERIFY(
-        run(QStringLiteral(WRESTOOL_PROGRAM), {QStringLiteral("-l"), probe("Quorvane")}, listing));
+        run(QStringLiteral(WRESTOOL_PROGRAM), {QStringLiteral("-l"), stamped()}, listing));
     // "--type=3 --name=1 --language=1033 [type=icon offset=... size=...]" -> "3 1 1033"
     QStringList resources;
     const QRegularExpression line(
@@ -223,7 +279,7 @@ void TestWindows::iconGroupHoldsMainIcon()
 {
     // The group's directory points to icon images 1 to 8 in turn.
     const QByteArray group =
-        extractRaw(probe("Quorvane"), QStringLiteral("14"), QStringLiteral("IDI_ICON1"));
+        extractRaw(stamped(), QStringLiteral("14"), QStringLiteral("IDI_ICON1"));
     QVERIFY(group.size() >= 6);
     const int count = static_cast<int>(number(group, 4, 2));
     QCOMPARE(count, 8);
@@ -239,7 +295,7 @@ void TestWindows::iconGroupHoldsMainIcon()
     QVERIFY(
         run(QStringLiteral(WRESTOOL_PROGRAM),
             {QStringLiteral("-x"), QStringLiteral("--type=14"), QStringLiteral("--name=IDI_ICON1"),
-             QStringLiteral("-o"), rebuilt, probe("Quorvane")},
+             QStringLiteral("-o"), rebuilt, stamped()},
             ignored));
 
     QByteArray rebuiltList;
@@ -273,10 +329,12 @@ void TestWindows::versionBlock_data()
     // The program's own name, as the Windows build writes it, and a probe named otherwise: the
     // original file name follows the file.
     QTest::newRow("project version")
-        << probe("Quorvane") << 0x00010000u << 0x00000000u
-        << QStringLiteral(QUORVANE_PROJECT_VERSION) << QStringLiteral("Quorvane.exe");
+        << stamped() << 0x00010000u << 0x00000000u << QStringLiteral(QUORVANE_PROJECT_VERSION)
+        << QStringLiteral("Quorvane.exe");
+#ifndef WINDOWS_PROGRAM
     QTest::newRow("1.2.30.400") << probe("probe_1_2_30_400") << 0x00010002u << 0x001E0190u
                                 << "1.2.30.400" << QStringLiteral("probe_1_2_30_400.exe");
+#endif
 }
 
 void TestWindows::versionBlock()
@@ -337,7 +395,7 @@ void TestWindows::versionBlock()
 void TestWindows::manifest()
 {
     const QByteArray manifest =
-        extractRaw(probe("Quorvane"), QStringLiteral("24"), QStringLiteral("1"));
+        extractRaw(stamped(), QStringLiteral("24"), QStringLiteral("1"));
     QFile source(QStringLiteral(MANIFEST_FILE));
     QVERIFY(source.open(QIODevice::ReadOnly));
     QCOMPARE(manifest, source.readAll());

@@ -37,3 +37,49 @@ target_compile_definitions(test_windows PRIVATE
     QUORVANE_PROJECT_VERSION="${PROJECT_VERSION}")
 # The first start of wine on a new prefix sets the prefix up, which takes a while.
 set_tests_properties(test_windows PROPERTIES FIXTURES_REQUIRED windows_probes TIMEOUT 600)
+
+# The real program, cross-compiled against the static Windows toolkit by `make windows` (which
+# `make test` runs first): its executable, a session with it under wine, and its installer.
+set(QUORVANE_WINDOWS_BUILD_DIR ${PROJECT_SOURCE_DIR}/build-windows CACHE PATH
+    "Build tree of the cross-compiled Windows program, as make windows writes it")
+set(_windows_program ${QUORVANE_WINDOWS_BUILD_DIR}/src/Quorvane.exe)
+set(_windows_installer ${QUORVANE_WINDOWS_BUILD_DIR}/Quorvane-${PROJECT_VERSION}-win64.exe)
+if(NOT EXISTS ${_windows_program} AND NOT QUORVANE_REQUIRE_ALL_TESTS)
+    message(STATUS "The Windows program tests left out: no ${_windows_program} "
+                   "(make windows builds it)")
+    return()
+endif()
+quorvane_need_program(QUORVANE_MINGW_OBJDUMP binutils-mingw-w64-x86-64 x86_64-w64-mingw32-objdump)
+quorvane_need_program(QUORVANE_WINESERVER wine wineserver)
+quorvane_need_program(QUORVANE_WINE_XVFB xvfb Xvfb)
+quorvane_need_program(QUORVANE_WINE_XDOTOOL xdotool xdotool)
+quorvane_need_program(QUORVANE_WINE_TESSERACT tesseract-ocr tesseract)
+quorvane_need_program(QUORVANE_WINE_PYTHON3 python3 python3)
+quorvane_tests_can_run(_windows_program_ready "The Windows program tests")
+if(NOT _windows_program_ready)
+    return()
+endif()
+
+quorvane_add_test(test_windows_program SOURCES test_windows.cpp)
+target_compile_definitions(test_windows_program PRIVATE
+    WINDOWS_PROBE_DIR="${_probe_dir}"
+    WINDOWS_PROGRAM="${_windows_program}"
+    OBJDUMP_PROGRAM="${QUORVANE_MINGW_OBJDUMP}"
+    WRESTOOL_PROGRAM="${QUORVANE_WRESTOOL}"
+    ICOTOOL_PROGRAM="${QUORVANE_ICOTOOL}"
+    MAIN_ICON_FILE="${PROJECT_SOURCE_DIR}/resources/images/main_icon.ico"
+    MANIFEST_FILE="${PROJECT_SOURCE_DIR}/resources/quorvane.manifest"
+    QUORVANE_PROJECT_VERSION="${PROJECT_VERSION}")
+set_tests_properties(test_windows_program PROPERTIES LABELS "windows;windows-program")
+
+set(_windows_shots ${CMAKE_CURRENT_BINARY_DIR}/windows-shots)
+add_test(NAME windows_program_session
+    COMMAND ${QUORVANE_WINE_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_program.py
+            ${_windows_program} ${CMAKE_CURRENT_BINARY_DIR}/wine-program ${_windows_shots}/program)
+add_test(NAME windows_installer
+    COMMAND ${QUORVANE_WINE_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_installer.py
+            ${_windows_installer} ${CMAKE_CURRENT_BINARY_DIR}/wine-installer
+            ${_windows_shots}/installer)
+set_tests_properties(windows_program_session windows_installer PROPERTIES
+    TIMEOUT 600
+    LABELS "windows;windows-program")

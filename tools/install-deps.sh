@@ -4,11 +4,16 @@
 #   tools/install-deps.sh test    that, plus what the test suite drives
 #   tools/install-deps.sh bench   that, plus the benchmark tools
 #   tools/install-deps.sh package that, plus what building the Debian package needs
+#   tools/install-deps.sh windows what cross-compiling Quorvane.exe and its installer needs
 #   tools/install-deps.sh art     what tools/render-artwork.sh needs to redraw the pictures
 set -eu
 
 run_pkgs="cmake make g++ qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev"
-test_pkgs="$run_pkgs xvfb xauth xdotool x11-utils xcompmgr tesseract-ocr tesseract-ocr-eng imagemagick
+# The toolkit for Windows is built from Debian's Qt source (tools/build-windows-qt.sh); the
+# program is then cross-compiled with the POSIX thread model's MinGW-w64 and packed with NSIS.
+windows_pkgs="cmake make g++ qtbase5-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  binutils-mingw-w64-x86-64 dpkg-dev perl python3 xz-utils nsis"
+test_pkgs="$run_pkgs $windows_pkgs xvfb xauth xdotool x11-utils xcompmgr tesseract-ocr tesseract-ocr-eng imagemagick
   icoutils g++-mingw-w64-x86-64 wine wine64 clang libclang-rt-14-dev valgrind desktop-file-utils
   libsword-dev sword-text-web python3 fonts-dejavu-core dpkg-dev file lintian appstream
   qtbase5-private-dev dbus at-spi2-core python3-pyatspi
@@ -22,8 +27,9 @@ run) wanted=$run_pkgs ;;
 test) wanted=$test_pkgs ;;
 bench) wanted=$bench_pkgs ;;
 package) wanted=$package_pkgs ;;
+windows) wanted=$windows_pkgs ;;
 art) wanted=$art_pkgs ;;
-*) echo "usage: $0 run|test|bench|package|art" >&2; exit 2 ;;
+*) echo "usage: $0 run|test|bench|package|windows|art" >&2; exit 2 ;;
 esac
 
 missing=""

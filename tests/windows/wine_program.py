@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Quorvane.exe as a Windows reader meets it: started under wine on a private X server and used
+only through the mouse and keyboard, checked only through what the screen shows.
+
+It shows Genesis 1:1, steps to Genesis 1:2 with the next arrow, searches for "love" and opens the
+first hit, opens the About dialog with F1 and reads the version there, and quits with the exit
+button, after which the process must have ended with status 0. A screenshot of each step is kept
+in the shots directory.
+
+usage: wine_program.py QUORVANE_EXE WORK_DIR SHOTS_DIR
+"""
+
+import os
+import re
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, HERE)
+
+from first_session import (NEXT_BUTTON_FROM_RIGHT, Session, about_dialog,  # noqa: E402
+                           quit_with_the_exit_button, stop)
+from ocr import find_line, name_pattern, normalise  # noqa: E402
+from winesession import Failure, WineServer  # noqa: E402
+
+VERSE_NAME = r"[1-3]?\s*[A-Z][A-Za-z ]+\s\d+\s*[:.]\s*\d+"
+
+
+def first_verse_then_next(s):
+    s.next_step("the window shows the first verse")
+    s.find_anchors("started")
+    s.expect_verse("started", "Genesis 1:1", ["beginning", "heavens"])
+
+    s.next_step("press the next arrow")
+    _, _, w, _ = s.x.geometry(s.wid)
+    footer = s.anchors["footer"]
+    s.click_window(w - NEXT_BUTTON_FROM_RIGHT, footer.top + footer.height // 2)
+    s.expect_verse("next", "Genesis 1:2", ["formless", "waters"])
+
+
+def search_and_open_a_hit(s):
+    s.next_step("search for 'love'")
+    s.click_window(*s.search_field())
+    s.x.type_text("love")
+    tree = s.result_tree()
+    first = s.look_until("search-typed", tree,
+                         lambda lines: len(lines) > 3 and find_line(lines, name_pattern("Genesis")),
+                         "rows of books, 'Genesis' among them, in the result tree")
+    s.x.click(*first.center)
+
+    s.next_step("open Genesis' first hit")
+    # Right unfolds the book, Down and Right its first chapter; the verse row under it is the hit.
+    s.x.key("Right", "Down", "Right")
+    hit = s.look_until(
+        "search-unfolded", tree,
+        lambda lines: next((l for l in lines if re.fullmatch(r"Genesis\s*\d+\s*[:.]\s*\d+(?!\d)",
+                                                             l.text)), None),
+        "a verse row of Genesis under its chapter")
+    verse = normalise(hit.text).replace(".", ":").replace(" :", ":").replace(": ", ":")
+    s.x.click(*hit.center)
+    s.expect_verse("search-hit", verse, ["love"])
+
+
+STEPS = [first_verse_then_next, search_and_open_a_hit, about_dialog, quit_with_the_exit_button]
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
+        return 2
+    program, work, shots = (os.path.abspath(a) for a in argv[1:])
+    if not os.path.isfile(program):
+        print("FAILED: %s does not exist; 'make windows' builds it" % program, file=sys.stderr)
+        return 1
+    os.makedirs(shots, exist_ok=True)
+    for old in os.listdir(shots):
+        if old.endswith(".png"):
+            os.remove(os.path.join(shots, old))
+    started = time.monotonic()
+    with WineServer(work) as x:
+        print("wine prefix ready in %.1f s" % (time.monotonic() - started), flush=True)
+        proc = x.start_windows(program)
+        try:
+            session = Session(x, proc, shots)
+            for step in STEPS:
+                step(session)
+        except Failure as failure:
+            print("FAILED: %s" % failure, file=sys.stderr)
+            print("screenshots: %s" % shots, file=sys.stderr)
+            stop(proc)
+            return 1
+        finally:
+            stop(proc)
+    print("passed in %.1f s; screenshots in %s" % (time.monotonic() - started, shots))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
