@@ -151,12 +151,15 @@ private:
 // Qt 5.15's AT-SPI bridge has no announcement event (Qt 6.8 brought one), and Orca 43 passes
 // over most changes away from the focus: it drops name changes of labels ("Ignoring event type
 // due to role"), and speaks name, description, value and text changes only of the object it
-// believes has the focus. What it does speak from anywhere is a notification that becomes
-// showing: its name, then its description. Inside a status bar it leaves out the word
-// "notification" as well. The bridges of Qt 5.15 and 6.4 both pass a QAccessible::ObjectShow
-// event on as "showing" becoming true, without the widget having to be shown, so nothing
-// appears on the screen. Measured with Orca's own record under both: stepping to Genesis 1:2
-// gives "SPEECH OUTPUT: 'Genesis 1:2.'" and then the verse's text.
+// believes has the focus. Even there Qt's bridge sends a changed name or description with the
+// object as the event's data, not the new text, and Orca cannot speak that (measured for the
+// focused reading area's description: "SPEECH: bad content sent to speak()"). What Orca does
+// speak from anywhere is a notification that becomes showing: its name, then its description.
+// Inside a status bar it leaves out the word "notification" as well. The bridges of Qt 5.15 and
+// 6.4 both pass a QAccessible::ObjectShow event on as "showing" becoming true, without the
+// widget having to be shown, so nothing appears on the screen. Measured with Orca's own record
+// under both: stepping to Genesis 1:2 gives "SPEECH OUTPUT: 'Genesis 1:2.'" and then the verse's
+// text, with the focus left where it was (the end-to-end test screen_reader.py checks this).
 class SpokenStatus : public QStatusBar
 {
 public:
@@ -175,9 +178,6 @@ public:
         QAccessibleEvent shown(m_Message, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }
-
-    QString title() const { return m_Message->title; }
-    QString detail() const { return m_Message->detail; }
 
     static QAccessibleInterface* accessibleMessage(const QString&, QObject* p_Object);
 
@@ -296,7 +296,9 @@ void MainWindow::announceVerse()
 void MainWindow::speakVerse()
 {
     const QString reference = ui->name_edit->text();
-    if (reference.isEmpty())
+    // Nothing is said while the reader is in another window, nor at start-up before the window
+    // is there.
+    if (reference.isEmpty() || !isActiveWindow())
         return;
     // Where the focus is on the chapter tree, its new current row reads the verse itself, text
     // and all.
