@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What a blind reader hears: the real program, driven from the keyboard alone, with Orca running.
 
-The program runs on a private desktop with Orca (screenreader.py). Keys go in through xdotool,
+The program runs on a private desktop with Orca (orcadesktop.py). Keys go in through xdotool,
 as a reader's would; what Orca spoke, and what it saw happen, is read back from Orca's own debug
 record ("SPEECH OUTPUT: '...'" lines and its event log) and compared with what the reader must
 hear. Each check is a row; a session goes through all rows in order, each starting where the one
@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from screenreader import ScreenReaderDesktop  # noqa: E402
+from orcadesktop import ScreenReaderDesktop  # noqa: E402
 from xsession import Failure, XServer  # noqa: E402
 
 SECOND = ("Genesis 1:2.", "The earth was formless and empty. Darkness was on the surface of the "

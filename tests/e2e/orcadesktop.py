@@ -103,7 +103,7 @@ class ScreenReaderDesktop:
         env = dict(self.a11y.env, HOME=self.home.name, XDG_CONFIG_HOME=config,
                    XDG_DATA_HOME=os.path.join(self.home.name, "data"),
                    XDG_CACHE_HOME=os.path.join(self.home.name, "cache"),
-                   GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="0")
+                   GSETTINGS_BACKEND="memory")
         self.env = env
         self.spawn(["openbox", "--sm-disable"])
         # Started here rather than by Orca, so that it ends with the test: an autospawned one
