@@ -57,3 +57,26 @@ add_test(NAME e2e_accessibility_tree
 set_tests_properties(e2e_accessibility_tree PROPERTIES
     TIMEOUT 600
     LABELS e2e)
+
+# What a blind reader hears: the real program under Orca on a desktop of its own (the one above,
+# with a window manager and speech-dispatcher), driven by keys, and Orca's own record of what it
+# spoke compared with what the reader must hear. Orca will not start while another Orca of the
+# same user runs, on any display: the lock keeps such tests from running at once.
+quorvane_need_program(QUORVANE_ORCA orca orca)
+quorvane_need_program(QUORVANE_OPENBOX openbox openbox)
+quorvane_need_program(QUORVANE_SPEECHD speech-dispatcher speech-dispatcher)
+quorvane_need_file(QUORVANE_SD_DUMMY speech-dispatcher sd_dummy
+    PATHS /usr/lib/speech-dispatcher-modules
+          /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/speech-dispatcher-modules NO_DEFAULT_PATH)
+quorvane_tests_can_run(_reader_ready "The screen reader end-to-end test")
+if(NOT _reader_ready)
+    return()
+endif()
+
+add_test(NAME e2e_screen_reader
+    COMMAND ${QUORVANE_A11Y_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/screen_reader.py
+            $<TARGET_FILE:quorvane>)
+set_tests_properties(e2e_screen_reader PROPERTIES
+    TIMEOUT 300
+    RESOURCE_LOCK orca
+    LABELS e2e)

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,23 +11,64 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QtTest>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
-// What assistive technology hears, recorded by the update handler the test installs.
+// What assistive technology hears, recorded by the update handler the test installs: the kind
+// of event, its object and row (-1 for the object itself), and what the object (or row) was
+// called and described as at that moment.
 struct HeardEvent
 {
     QAccessible::Event type;
     QObject* object;
+    int child;
+    QString name;
+    QString description;
 };
 static QList<HeardEvent> s_Heard;
 
 static void hear(QAccessibleEvent* p_Event)
 {
-    s_Heard.append({p_Event->type(), p_Event->object()});
+    HeardEvent heard{p_Event->type(), p_Event->object(), p_Event->child(), {}, {}};
+    QAccessibleInterface* face = p_Event->accessibleInterface();
+    if (face && face->isValid()) {
+        heard.name = face->text(QAccessible::Name);
+        heard.description = face->text(QAccessible::Description);
+    }
+    s_Heard.append(heard);
+}
+
+static QList<HeardEvent> heard(QAccessible::Event p_Type, QObject* p_Object)
+{
+    QList<HeardEvent> found;
+    for (const HeardEvent& event : s_Heard)
+        if (event.type == p_Type && event.object == p_Object)
+            found.append(event);
+    return found;
+}
+
+// What the program said to a screen reader without moving the focus: "title | detail" of each
+// message reported as shown.
+static QStringList spoken(QWidget& p_Window)
+{
+    QStringList said;
+    auto* message = p_Window.findChild<QWidget*>(QStringLiteral("spoken_message"));
+    for (const HeardEvent& event : heard(QAccessible::ObjectShow, message))
+        said.append(event.name + QStringLiteral(" | ") + event.description);
+    return said;
+}
+
+// Focus reports about a tree: the row each one names (-1 for the tree itself).
+static QList<int> focusReports(QTreeWidget* p_Tree)
+{
+    QList<int> rows;
+    for (const HeardEvent& event : heard(QAccessible::Focus, p_Tree))
+        rows.append(event.child);
+    return rows;
 }
 
 static int heardCount(QAccessible::Event p_Type, QObject* p_Object)
@@ -104,6 +146,14 @@ private slots:
     void pictureButtons_data();
     void pictureButtons();
     void footerLinkOpensFromKeyboard();
+    void hitRowOpensFromKeyboard_data();
+    void hitRowOpensFromKeyboard();
+    void treeEntryReportsItsRow_data();
+    void treeEntryReportsItsRow();
+    void hitRowsCarryTheirText();
+    void countIsSpokenWhenTypingPauses_data();
+    void countIsSpokenWhenTypingPauses();
+    void aboutDialogTellsNameAndVersion();
 
 public slots:
     void openUrl(const QUrl& p_Url) { m_Opened.append(p_Url); }
@@ -162,8 +212,9 @@ void TestAccessibility::controls_data()
                               << "Minimize" << true << true;
     QTest::newRow("exit") << window << "close_button" << int(QAccessible::Button) << "Exit" << true
                           << true;
-    QTest::newRow("web site") << window << "label_4" << int(QAccessible::StaticText)
-                              << "Maker's web site" << true << true;
+    // A link, not a label, so that a screen reader says what Enter does there.
+    QTest::newRow("web site") << window << "label_4" << int(QAccessible::Link) << "Maker's web site"
+                              << true << true;
 
     QTest::newRow("about icon") << about << "icon_label" << int(QAccessible::Graphic)
                                 << "Quorvane icon" << false << false;
@@ -208,27 +259,57 @@ void TestAccessibility::controls()
 void TestAccessibility::verseChangeIsAnnounced_data()
 {
     QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("reference");
     QTest::addColumn<QString>("text");
 
     QTest::newRow("next button") << "next"
+                                 << "next_button"
                                  << "Alpha 1:2"
                                  << "The word was with God, and the light shone.";
+    QTest::newRow("step from the search field") << "next"
+                                                << "search_edit"
+                                                << "Alpha 1:2"
+                                                << "The word was with God, and the light shone.";
+    QTest::newRow("step in the reading area") << "next"
+                                              << "scrollArea"
+                                              << "Alpha 1:2"
+                                              << "The word was with God, and the light shone.";
     QTest::newRow("across a book") << "book"
+                                   << "book_box"
                                    << "Beta 1:1"
                                    << "Sing to the LORD a new song;\r\nsing to the LORD, all "
                                       "the earth.";
     QTest::newRow("chapter tree") << "tree"
+                                  << "prev_button"
                                   << "Alpha 2:2"
                                   << "Everyone who loves is born of God.";
+    // In the tree the reader is on, the new row reads the verse: nothing more is said.
+    QTest::newRow("chapter tree with the focus") << "down"
+                                                 << "contents_list"
+                                                 << "Alpha 1:2"
+                                                 << "The word was with God, and the light shone.";
     QTest::newRow("search hit") << "hit"
+                                << "found_tree"
                                 << "Gamma 1:1"
                                 << "Faith, hope and love remain.";
+    QTest::newRow("search hit by Return") << "return"
+                                          << "found_tree"
+                                          << "Gamma 1:1"
+                                          << "Faith, hope and love remain.";
+    // The empty verse: its reference alone.
+    QTest::newRow("no text") << "empty"
+                             << "next_button"
+                             << "Gamma 1:2"
+                             << "";
 }
 
+// The verse labels are named after the verse, the reading area describes it, and a screen
+// reader is told it once, without a move of the focus.
 void TestAccessibility::verseChangeIsAnnounced()
 {
     QFETCH(QString, way);
+    QFETCH(QString, focus);
     QFETCH(QString, reference);
     QFETCH(QString, text);
 
@@ -238,28 +319,61 @@ void TestAccessibility::verseChangeIsAnnounced()
     Ui::MainWindow* ui = MainWindowInspector(window).ui();
     QVERIFY(showActive(window));
     QCOMPARE(accessibleName(ui->name_edit), QStringLiteral("Alpha 1:1"));
+    if (way == QLatin1String("hit") || way == QLatin1String("return")) {
+        ui->search_edit->setText(QStringLiteral("faith"));
+        ui->found_tree->expandAll();
+    }
+    if (way == QLatin1String("empty"))
+        ui->book_box->setCurrentRow(2);
+    auto* focused = window.findChild<QWidget*>(focus);
+    focused->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
     s_Heard.clear();
 
-    if (way == QLatin1String("next")) {
-        ui->next_button->click();
+    if (way == QLatin1String("next") || way == QLatin1String("empty")) {
+        QTest::keyClick(focused, Qt::Key_Right, Qt::AltModifier);
     } else if (way == QLatin1String("book")) {
-        ui->book_box->setCurrentRow(1);
+        QTest::keyClick(ui->book_box, Qt::Key_Down);
     } else if (way == QLatin1String("tree")) {
         ui->contents_list->setCurrentItem(findItem(ui->contents_list, reference));
+    } else if (way == QLatin1String("down")) {
+        QTest::keyClick(ui->contents_list, Qt::Key_Down);
     } else {
-        ui->search_edit->setText(QStringLiteral("faith"));
         QTreeWidgetItem* hit = findItem(ui->found_tree, reference);
         QVERIFY(hit);
-        ui->found_tree->expandAll();
-        QTest::mouseClick(ui->found_tree->viewport(), Qt::LeftButton, {},
-                          ui->found_tree->visualItemRect(hit).center());
+        if (way == QLatin1String("hit")) {
+            QTest::mouseClick(ui->found_tree->viewport(), Qt::LeftButton, {},
+                              ui->found_tree->visualItemRect(hit).center());
+        } else {
+            ui->found_tree->setCurrentItem(hit);
+            QCOMPARE(ui->name_edit->text(), QStringLiteral("Alpha 1:1"));
+            QTest::keyClick(ui->found_tree, Qt::Key_Return);
+        }
     }
 
-    QCOMPARE(ui->name_edit->text(), reference);
+    QTRY_COMPARE(ui->name_edit->text(), reference);
     QCOMPARE(accessibleName(ui->name_edit), reference);
-    QCOMPARE(accessibleName(ui->text_label), text);
+    QCOMPARE(accessibleName(ui->text_label), text.isEmpty() ? QStringLiteral("Verse text") : text);
     QVERIFY(heardCount(QAccessible::NameChanged, ui->name_edit) >= 1);
-    QVERIFY(heardCount(QAccessible::NameChanged, ui->text_label) >= 1);
+    QCOMPARE(accessibleDescription(ui->scrollArea),
+             text.isEmpty() ? reference : reference + QStringLiteral(". ") + text);
+
+    QCOMPARE(QApplication::focusWidget(), focused);
+    const QStringList once{reference + QStringLiteral(" | ") + text};
+    if (focused == ui->contents_list) {
+        QTest::qWait(50);
+        QVERIFY(spoken(window).isEmpty());
+        const QList<HeardEvent> rows = heard(QAccessible::Focus, ui->contents_list);
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.last().name, reference);
+        QCOMPARE(rows.last().description, text);
+    } else {
+        QTRY_COMPARE(spoken(window), once);
+        QTest::qWait(50);
+        QCOMPARE(spoken(window), once);
+        // Moving the chapter tree's row from outside it is no move of the focus.
+        QCOMPARE(focusReports(ui->contents_list), QList<int>{});
+    }
 }
 
 void TestAccessibility::emptyDisplayFallsBackToFormNames()
@@ -285,26 +399,32 @@ void TestAccessibility::resultsAreDescribed_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("description");
+    // Whether the search needs the regular-expression engine, on a worker thread: until its
+    // hits are in, the results say that they are being searched.
+    QTest::addColumn<bool>("runs");
 
     QTest::newRow("several books") << "love"
-                                   << "4 verses in 3 books";
+                                   << "4 verses in 3 books" << false;
     QTest::newRow("one book") << "word"
-                              << "3 verses in 2 books";
+                              << "3 verses in 2 books" << false;
     QTest::newRow("one verse") << "amen"
-                               << "1 verse in 1 book";
+                               << "1 verse in 1 book" << false;
     QTest::newRow("nothing") << "zebra"
-                             << "No verses found";
+                             << "No verses found" << false;
     QTest::newRow("invalid pattern") << "("
-                                     << "No verses found";
+                                     << "No verses found" << true;
+    QTest::newRow("pattern") << "l.ve"
+                             << "4 verses in 3 books" << true;
     // An empty query lists every verse that has a text.
     QTest::newRow("everything") << ""
-                                << "10 verses in 3 books";
+                                << "10 verses in 3 books" << false;
 }
 
 void TestAccessibility::resultsAreDescribed()
 {
     QFETCH(QString, query);
     QFETCH(QString, description);
+    QFETCH(bool, runs);
 
     FixtureData data(QStringLiteral("mini"));
     MainWindow window;
@@ -319,9 +439,17 @@ void TestAccessibility::resultsAreDescribed()
         ui->search_edit->clear();
     else
         ui->search_edit->setText(query);
+    // Not the count of the search before while this one runs.
+    if (runs)
+        QCOMPARE(accessibleDescription(ui->found_tree), QStringLiteral("Searching"));
     QTRY_COMPARE(accessibleDescription(ui->found_tree), description);
     // Told once, when the tree is complete, not for every slice of it.
-    QCOMPARE(heardCount(QAccessible::DescriptionChanged, ui->found_tree), 1);
+    QStringList told;
+    for (const HeardEvent& event : heard(QAccessible::DescriptionChanged, ui->found_tree))
+        told.append(event.description);
+    const QStringList expected =
+        runs ? QStringList{QStringLiteral("Searching"), description} : QStringList{description};
+    QCOMPARE(told, expected);
     // Nothing visible changes: the tree still shows only its items.
     QVERIFY(ui->found_tree->isHeaderHidden());
 }
@@ -491,6 +619,198 @@ void TestAccessibility::footerLinkOpensFromKeyboard()
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QCOMPARE(m_Opened.size(), 1);
     QVERIFY(ui->label_4->text().contains(m_Opened.first().toString()));
+}
+
+void TestAccessibility::hitRowOpensFromKeyboard_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("key");
+    // What the display shows afterwards; empty where the row opens or closes instead.
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("verse, Return") << "Beta 1:7, 8" << int(Qt::Key_Return) << "Beta 1:7, 8";
+    QTest::newRow("verse, Enter") << "Alpha 2:1" << int(Qt::Key_Enter) << "Alpha 2:1";
+    QTest::newRow("book") << "Gamma" << int(Qt::Key_Return) << "";
+    QTest::newRow("chapter") << "Alpha 2" << int(Qt::Key_Enter) << "";
+}
+
+void TestAccessibility::hitRowOpensFromKeyboard()
+{
+    QFETCH(QString, row);
+    QFETCH(int, key);
+    QFETCH(QString, shown);
+
+    FixtureData data(QStringLiteral("mini"));
+    MainWindow window;
+    Ui::MainWindow* ui = MainWindowInspector(window).ui();
+    QVERIFY(showActive(window));
+    ui->search_edit->setText(QStringLiteral("love"));
+    ui->found_tree->expandAll();
+    QTreeWidgetItem* item = findItem(ui->found_tree, row);
+    QVERIFY(item);
+    ui->found_tree->setFocus(Qt::TabFocusReason);
+    ui->found_tree->setCurrentItem(item);
+    QCOMPARE(ui->name_edit->text(), QStringLiteral("Alpha 1:1"));
+    s_Heard.clear();
+
+    // Enter on the keypad comes with the keypad modifier.
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(ui->found_tree, Qt::Key(key), modifiers);
+    if (shown.isEmpty()) {
+        // Open rows close, and Return again opens them; the display stays.
+        QVERIFY(!item->isExpanded());
+        QTest::keyClick(ui->found_tree, Qt::Key(key), modifiers);
+        QVERIFY(item->isExpanded());
+        QCOMPARE(ui->name_edit->text(), QStringLiteral("Alpha 1:1"));
+        QTest::qWait(20);
+        QVERIFY(spoken(window).isEmpty());
+    } else {
+        QCOMPARE(ui->name_edit->text(), shown);
+        QCOMPARE(MainWindowInspector(window).currentVerse(),
+                 qvariant_cast<BibleElement*>(item->data(0, Qt::UserRole)));
+        // As a click on a hit does: the book list and the chapter tree stay where they were.
+        QCOMPARE(ui->book_box->currentRow(), 0);
+        QCOMPARE(ui->contents_list->currentItem()->text(0), QStringLiteral("Alpha 1:1"));
+    }
+    QCOMPARE(QApplication::focusWidget(), ui->found_tree);
+    QCOMPARE(ui->found_tree->currentItem(), item);
+}
+
+void TestAccessibility::treeEntryReportsItsRow_data()
+{
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<QString>("row");
+
+    QTest::newRow("chapters by Tab") << "contents_list" << int(Qt::TabFocusReason) << "Alpha 1:1";
+    QTest::newRow("chapters by Backtab")
+        << "contents_list" << int(Qt::BacktabFocusReason) << "Alpha 1:1";
+    // The result tree's first row becomes current as the tree gets the focus.
+    QTest::newRow("results by Tab") << "found_tree" << int(Qt::TabFocusReason) << "Alpha";
+}
+
+void TestAccessibility::treeEntryReportsItsRow()
+{
+    QFETCH(QString, tree);
+    QFETCH(int, reason);
+    QFETCH(QString, row);
+
+    FixtureData data(QStringLiteral("mini"));
+    MainWindow window;
+    Ui::MainWindow* ui = MainWindowInspector(window).ui();
+    QVERIFY(showActive(window));
+    ui->search_edit->setText(QStringLiteral("love"));
+    auto* view = window.findChild<QTreeWidget*>(tree);
+    ui->search_edit->setFocus(Qt::OtherFocusReason);
+    QTest::qWait(20);
+    s_Heard.clear();
+
+    view->setFocus(Qt::FocusReason(reason));
+    QTRY_VERIFY(!heard(QAccessible::Focus, view).isEmpty() &&
+                heard(QAccessible::Focus, view).last().child >= 0);
+    // The row follows the tree's own report, so that it is what the reader hears last.
+    const QList<int> reports = focusReports(view);
+    QVERIFY(reports.indexOf(-1) >= 0);
+    QVERIFY(reports.lastIndexOf(-1) < reports.size() - 1);
+    QCOMPARE(heard(QAccessible::Focus, view).last().name, row);
+    QCOMPARE(view->currentItem()->text(0), row);
+}
+
+// Moving through the hits reads each verse: its row is described by the verse's text.
+void TestAccessibility::hitRowsCarryTheirText()
+{
+    FixtureData data(QStringLiteral("mini"));
+    MainWindow window;
+    Ui::MainWindow* ui = MainWindowInspector(window).ui();
+    QVERIFY(showActive(window));
+    ui->search_edit->setText(QStringLiteral("o"));
+    ui->found_tree->expandAll();
+    ui->found_tree->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    ui->found_tree->selectionModel()->clearCurrentIndex();
+
+    int verses = 0;
+    for (QTreeWidgetItemIterator it(ui->found_tree); *it; ++it) {
+        QTreeWidgetItem* item = *it;
+        s_Heard.clear();
+        ui->found_tree->setCurrentItem(item);
+        const QList<HeardEvent> rows = heard(QAccessible::Focus, ui->found_tree);
+        QVERIFY2(!rows.isEmpty(), qPrintable(item->text(0)));
+        QCOMPARE(rows.last().name, item->text(0));
+        const auto* verse = qvariant_cast<BibleElement*>(item->data(0, Qt::UserRole));
+        // Books and chapters have no text of their own.
+        QCOMPARE(rows.last().description, verse ? verse->getText(0) : QString());
+        verses += verse != nullptr;
+    }
+    QCOMPARE(verses, 8);
+}
+
+void TestAccessibility::countIsSpokenWhenTypingPauses_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("inField");
+    QTest::addColumn<QString>("count");
+
+    QTest::newRow("a word") << "love" << true << "4 verses in 3 books";
+    QTest::newRow("a pattern") << "l.ve" << true << "4 verses in 3 books";
+    QTest::newRow("nothing found") << "zebra" << true << "No verses found";
+    // Escape empties the field: everything is listed.
+    QTest::newRow("emptied") << "" << true << "10 verses in 3 books";
+    // Only a reader in the search field hears it.
+    QTest::newRow("from elsewhere") << "love" << false << "";
+}
+
+void TestAccessibility::countIsSpokenWhenTypingPauses()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, inField);
+    QFETCH(QString, count);
+
+    FixtureData data(QStringLiteral("mini"));
+    MainWindow window;
+    Ui::MainWindow* ui = MainWindowInspector(window).ui();
+    QVERIFY(showActive(window));
+    if (typed.isEmpty())
+        ui->search_edit->setText(QStringLiteral("amen"));
+    QWidget* field = ui->search_edit;
+    QWidget* focused = inField ? field : ui->book_box;
+    focused->setFocus(Qt::TabFocusReason);
+    QTest::qWait(600);
+    s_Heard.clear();
+
+    QElapsedTimer clock;
+    clock.start();
+    if (!inField)
+        ui->search_edit->setText(typed);
+    else if (typed.isEmpty())
+        QTest::keyClick(field, Qt::Key_Escape);
+    else
+        // A key every 100 ms: a typist who has not paused yet.
+        QTest::keyClicks(field, typed, Qt::NoModifier, 100);
+    QVERIFY(spoken(window).isEmpty());
+
+    if (count.isEmpty()) {
+        QTest::qWait(800);
+        QVERIFY(spoken(window).isEmpty());
+    } else {
+        const QStringList once{count + QStringLiteral(" | ")};
+        QTRY_COMPARE(spoken(window), once);
+        // Not before the typing has paused for half a second.
+        QVERIFY2(clock.elapsed() >= 500, qPrintable(QString::number(clock.elapsed())));
+        QTest::qWait(600);
+        QCOMPARE(spoken(window), once);
+    }
+    QCOMPARE(QApplication::focusWidget(), focused);
+}
+
+// The dialog shows its name and version in large type; a screen reader gets them with the title.
+void TestAccessibility::aboutDialogTellsNameAndVersion()
+{
+    FixtureData data(QStringLiteral("mini"));
+    MainWindow window;
+    AboutDialog dialog(&window);
+    QCOMPARE(accessibleDescription(&dialog), QStringLiteral("Quorvane, version 1.0.0.0"));
 }
 
 QTEST_MAIN(TestAccessibility)

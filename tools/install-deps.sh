@@ -16,7 +16,8 @@ windows_pkgs="cmake make g++ qtbase5-dev g++-mingw-w64-x86-64-posix gcc-mingw-w6
 test_pkgs="$run_pkgs $windows_pkgs xvfb xauth xdotool x11-utils xcompmgr tesseract-ocr tesseract-ocr-eng imagemagick
   icoutils g++-mingw-w64-x86-64 wine wine64 clang libclang-rt-14-dev valgrind desktop-file-utils
   libsword-dev sword-text-web python3 fonts-dejavu-core dpkg-dev file lintian appstream
-  qtbase5-private-dev dbus at-spi2-core python3-pyatspi
+  qtbase5-private-dev dbus at-spi2-core python3-pyatspi orca openbox speech-dispatcher
+  speech-dispatcher-audio-plugins
   qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-base-private-dev libxcb1-dev"
 bench_pkgs="$run_pkgs libbenchmark-dev ripgrep valgrind"
 package_pkgs="$run_pkgs dpkg-dev file"

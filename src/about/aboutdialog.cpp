@@ -15,6 +15,11 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent), ui(new Ui::AboutDia
     ui->version_label->setText(QStringLiteral("<span style=\" font-size:18pt;\">") +
                                QCoreApplication::applicationVersion() + QStringLiteral("</span>"));
     ui->icon_label->setPixmap(QGuiApplication::windowIcon().pixmap(128, 128));
+    // What a screen reader says as the dialog opens, besides its title: the name and version
+    // that the dialog shows in large type.
+    setAccessibleDescription(
+        tr("%1, version %2")
+            .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
 
     connect(ui->close_button, SIGNAL(clicked()), this, SLOT(close()));
     adjustSize();

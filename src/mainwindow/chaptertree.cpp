@@ -26,6 +26,9 @@ void MainWindow::fillBookContent(int p_Id)
         for (BibleElement* verse : verses) {
             auto* verseItem = new QTreeWidgetItem(QStringList(verse->getName()));
             verseItem->setData(0, Qt::UserRole, QVariant::fromValue(verse));
+            // A screen reader reads the verse's text with its row.
+            if (verse->textCount() > 0)
+                verseItem->setData(0, Qt::AccessibleDescriptionRole, verse->getText(0));
             verseItems.append(verseItem);
         }
         chapterItem->addChildren(verseItems);

@@ -13,6 +13,7 @@
 
 MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::MainWindow)
 {
+    installAccessibleKinds();
     ui->setupUi(this);
 
     // The window draws an open book as its own background; the book's outline is its shape.

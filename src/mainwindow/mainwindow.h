@@ -9,7 +9,9 @@ class BibleElement;
 class QMouseEvent;
 class QResizeEvent;
 class QShowEvent;
+class QTimer;
 class QTreeWidgetItem;
+class SpokenStatus;
 class VerseSearch;
 
 namespace Ui {
@@ -46,8 +48,12 @@ private slots:
 private:
     void showItem(QTreeWidgetItem* p_Item);
     // What assistive technology is told, and keyboard use (accessibility.cpp).
+    static void installAccessibleKinds();
     void setUpAccessibility();
     void announceVerse();
+    void speakVerse();
+    void searchEdited();
+    void speakCount();
     void describeResults();
 
     Ui::MainWindow* ui;
@@ -61,6 +67,14 @@ private:
     // The verse labels' accessible names from the form, used while no verse is shown.
     QString m_IdleReferenceName;
     QString m_IdleTextName;
+    QString m_IdleReadingDescription;
+    // What a screen reader is told without a move of the focus.
+    SpokenStatus* m_Spoken = nullptr;
+    QTimer* m_VerseToSpeak = nullptr;
+    // The count of a search is spoken once the typing has paused this long (milliseconds).
+    static constexpr int TypingPause = 500;
+    QTimer* m_TypingPause = nullptr;
+    bool m_CountToSpeak = false;
 
     friend class MainWindowInspector;
 };

@@ -185,6 +185,9 @@ void VerseSearch::appendItems(const QElapsedTimer& p_Clock, int p_Minimum)
             }
             QTreeWidgetItem* item = newItem(verse.element->getName());
             item->setData(0, Qt::UserRole, QVariant::fromValue(verse.element));
+            // For assistive technology: a hit's row reads its verse's text.
+            if (verse.element->textCount() > 0)
+                item->setData(0, Qt::AccessibleDescriptionRole, verse.element->getText(0));
             verses.append(item);
         }
         closeChapter();

@@ -1,0 +1,78 @@
+#ifndef QUORVANE_ACCESSIBLEWIDGETS_H
+#define QUORVANE_ACCESSIBLEWIDGETS_H
+
+#include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QModelIndex>
+#include <QPointer>
+#include <QTimer>
+#include <QTreeWidget>
+
+// A tree widget that tells assistive technology where its current row is exactly while the
+// reader is in the tree.
+//
+// Qt 5's tree view reports every change of the current row as a focus change, so that moving the
+// row from outside (stepping through the verses) makes a screen reader believe the focus jumped
+// into the tree while it stayed on a button or in the search field. Without the focus the tree
+// does only what the item view does for a new current row (scrolling to it, repainting), and
+// leaves out that report; the rows are painted the same either way, since all columns of a row
+// never show the focus together here.
+//
+// And when the tree gets the focus, the view reports only itself: a screen reader says the
+// tree's name, not which row the reader is on. Once that report is out, the tree reports its
+// current row as the view does when the row changes, without scrolling.
+class QuietTree : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void currentChanged(const QModelIndex& p_Current, const QModelIndex& p_Previous) override
+    {
+        if (hasFocus())
+            QTreeWidget::currentChanged(p_Current, p_Previous);
+        else
+            QAbstractItemView::currentChanged(p_Current, p_Previous);
+    }
+
+    void focusInEvent(QFocusEvent* p_Event) override
+    {
+        QTreeWidget::focusInEvent(p_Event);
+        QPointer<QuietTree> self(this);
+        QTimer::singleShot(0, this, [self]() {
+            if (!self || !self->hasFocus() || !self->currentIndex().isValid())
+                return;
+            const bool scrolls = self->hasAutoScroll();
+            self->setAutoScroll(false);
+            self->QTreeWidget::currentChanged(self->currentIndex(), self->currentIndex());
+            self->setAutoScroll(scrolls);
+        });
+    }
+};
+
+// A label that holds one link, presented to assistive technology as that link rather than as a
+// label (see MainWindow::installAccessibleKinds). Enter on the link opens it: the label's own
+// keyboard link handling does that, once the form lets its links take the keyboard focus.
+//
+// By itself the label takes one stop of the Tab chain and its link a second one, and Backtab
+// from the link finds the same link again. Reached by Tab or Backtab, the label puts the focus
+// on its one link at once, and the next Tab or Backtab leaves it, so that the link is the one
+// stop. (It holds a link by construction; a label without one would pass the focus on.)
+class LinkLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    bool focusNextPrevChild(bool p_Next) override { return QFrame::focusNextPrevChild(p_Next); }
+
+    void focusInEvent(QFocusEvent* p_Event) override
+    {
+        QLabel::focusInEvent(p_Event);
+        if (p_Event->reason() == Qt::TabFocusReason || p_Event->reason() == Qt::BacktabFocusReason)
+            QLabel::focusNextPrevChild(p_Event->reason() == Qt::TabFocusReason);
+    }
+};
+
+#endif // QUORVANE_ACCESSIBLEWIDGETS_H
