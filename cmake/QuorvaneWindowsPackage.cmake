@@ -18,8 +18,6 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY ${PROJECT_NAME})
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${PROJECT_NAME})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
-# The zip unpacks into one folder named after the package, as a download of a program should.
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 
 # Per machine: the installer asks for administrator rights and installs under Program Files for
 # every user, with the shortcut in the common Start menu.
@@ -34,6 +32,10 @@ set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 # The shortcut takes its icon from the executable's own icon group.
 set(CPACK_PACKAGE_EXECUTABLES Quorvane Quorvane)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# A 64-bit installer for a 64-bit program: NSIS's default x86 stub would also need the 32-bit
+# subsystem of Windows (and of wine), and would see Program Files and the registry through the
+# 32-bit redirection.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 
 include(CPack)

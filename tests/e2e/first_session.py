@@ -48,6 +48,9 @@ LOOK_TIMEOUT = 15
 
 
 class Session:
+    # The grey levels below which OCR counts a pixel as ink, tried in turn on each screenshot.
+    ocr_thresholds = (60,)
+
     def __init__(self, xserver, proc, shots):
         self.x = xserver
         self.proc = proc
@@ -91,10 +94,12 @@ class Session:
         while True:
             self.alive()
             shot = self.shot(name)
-            lines = read_lines(shot, self.on_screen(box) if in_window else box, psm=psm)
-            found = accept(lines)
-            if found:
-                return found
+            for threshold in self.ocr_thresholds:
+                lines = read_lines(shot, self.on_screen(box) if in_window else box, psm=psm,
+                                   threshold=threshold)
+                found = accept(lines)
+                if found:
+                    return found
             if time.monotonic() >= deadline:
                 raise Failure("%s: expected %s; the screen showed %r"
                               % (name, what, [l.text for l in lines]))

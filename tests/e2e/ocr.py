@@ -49,12 +49,14 @@ def prepare(screenshot, box, out_path, threshold=60):
     return out_path
 
 
-def read_lines(screenshot, box, psm=4, keep=None):
+def read_lines(screenshot, box, psm=4, keep=None, threshold=60):
     """The text lines tesseract finds inside box, top to bottom, in screen coordinates.
-    keep, if given, is a path where the prepared picture is left for a human to look at."""
+    keep, if given, is a path where the prepared picture is left for a human to look at.
+    threshold is the grey level (in per cent) below which a pixel counts as ink: thin or light
+    type needs a higher one."""
     with tempfile.TemporaryDirectory() as tmp:
         picture = keep or os.path.join(tmp, "part.png")
-        prepare(screenshot, box, picture)
+        prepare(screenshot, box, picture, threshold)
         # One thread: on pictures this small, tesseract's thread team costs more than it saves.
         done = subprocess.run(["tesseract", picture, "stdout", "--psm", str(psm), "tsv"],
                               capture_output=True, text=True, timeout=60,

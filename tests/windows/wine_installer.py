@@ -18,7 +18,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, HERE)
 
-from first_session import Session, quit_with_the_exit_button, stop  # noqa: E402
+from first_session import quit_with_the_exit_button, stop  # noqa: E402
+from wine_program import WineSession  # noqa: E402
 from winesession import Failure, WineServer  # noqa: E402
 
 INSTALL_DIR = ("Program Files", "Quorvane")
@@ -104,7 +105,7 @@ def main(argv):
 
             print("start the installed program", flush=True)
             proc = x.start_windows(PROGRAM)
-            session = Session(x, proc, shots)
+            session = WineSession(x, proc, shots)
             session.find_anchors("installed-started")
             session.expect_verse("installed-started", "Genesis 1:1", ["beginning", "heavens"])
             quit_with_the_exit_button(session)

@@ -19,12 +19,47 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, HERE)
 
-from first_session import (NEXT_BUTTON_FROM_RIGHT, Session, about_dialog,  # noqa: E402
-                           quit_with_the_exit_button, stop)
-from ocr import find_line, name_pattern, normalise  # noqa: E402
+from first_session import (LEFT_PAGE, NEXT_BUTTON_FROM_RIGHT, Session,  # noqa: E402
+                           about_dialog, quit_with_the_exit_button, stop)
+from ocr import Line, find_line, name_pattern, normalise  # noqa: E402
 from winesession import Failure, WineServer  # noqa: E402
 
-VERSE_NAME = r"[1-3]?\s*[A-Z][A-Za-z ]+\s\d+\s*[:.]\s*\d+"
+# The footer's row (the link and the two arrows), from the window's lower edge. Its link is drawn
+# too small and too faint under wine's fonts for OCR to read it reliably, so it is placed, not read.
+FOOTER_FROM_BOTTOM = 36
+FOOTER_HEIGHT = 14
+
+
+class WineSession(Session):
+    """The Linux session's way of looking and clicking, anchored on what reads well under wine:
+    the title and the "Search" label. wine draws the program's small type thinner and lighter
+    than the Linux build does, which OCR reads only with a higher ink threshold; that threshold
+    blackens the shaded top of the page, where the Linux one still reads the title."""
+
+    ocr_thresholds = (60, 80)
+
+    def find_anchors(self, name):
+        def accept(lines):
+            title = find_line(lines, r"Quorvane")
+            search = find_line(lines, r"Search")
+            return title and search and search.top > title.top and (title, search)
+
+        title, search = self.look_until(name, LEFT_PAGE, accept,
+                                        "the title 'Quorvane' above 'Search'")
+        ox, oy = self.origin()
+        _, _, _, h = self.x.geometry(self.wid)
+        self.anchors = {
+            "title": title._replace(left=title.left - ox, top=title.top - oy),
+            "search": search._replace(left=search.left - ox, top=search.top - oy),
+            "footer": Line("", search.left - ox, h - FOOTER_FROM_BOTTOM, LEFT_PAGE[2] - 40,
+                           FOOTER_HEIGHT),
+        }
+
+
+def to_verse_name(text):
+    """A verse row as OCR read it ("Genesis 22 . 2"), as the program names it ("Genesis 22:2")."""
+    book, chapter, verse = re.fullmatch(r"(.*?)\s*(\d+)\s*[:.]\s*(\d+)", normalise(text)).groups()
+    return "%s %s:%s" % (book, chapter, verse)
 
 
 def first_verse_then_next(s):
@@ -57,7 +92,7 @@ def search_and_open_a_hit(s):
         lambda lines: next((l for l in lines if re.fullmatch(r"Genesis\s*\d+\s*[:.]\s*\d+(?!\d)",
                                                              l.text)), None),
         "a verse row of Genesis under its chapter")
-    verse = normalise(hit.text).replace(".", ":").replace(" :", ":").replace(": ", ":")
+    verse = to_verse_name(hit.text)
     s.x.click(*hit.center)
     s.expect_verse("search-hit", verse, ["love"])
 
@@ -82,7 +117,7 @@ def main(argv):
         print("wine prefix ready in %.1f s" % (time.monotonic() - started), flush=True)
         proc = x.start_windows(program)
         try:
-            session = Session(x, proc, shots)
+            session = WineSession(x, proc, shots)
             for step in STEPS:
                 step(session)
         except Failure as failure:
