@@ -12,9 +12,9 @@ run_pkgs="cmake make g++ qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev"
 # The toolkit for Windows is built from Debian's Qt source (tools/build-windows-qt.sh); the
 # program is then cross-compiled with the POSIX thread model's MinGW-w64 and packed with NSIS.
 windows_pkgs="cmake make g++ qtbase5-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  binutils-mingw-w64-x86-64 dpkg-dev perl python3 xz-utils nsis fonts-wine"
+  binutils-mingw-w64-x86-64 dpkg-dev perl python3 xz-utils nsis"
 test_pkgs="$run_pkgs $windows_pkgs xvfb xauth xdotool x11-utils xcompmgr tesseract-ocr tesseract-ocr-eng imagemagick
-  icoutils g++-mingw-w64-x86-64 wine wine64 clang libclang-rt-14-dev valgrind desktop-file-utils
+  icoutils g++-mingw-w64-x86-64 wine wine64 fonts-wine clang libclang-rt-14-dev valgrind desktop-file-utils
   libsword-dev sword-text-web python3 fonts-dejavu-core dpkg-dev file lintian appstream
   qtbase5-private-dev dbus at-spi2-core python3-pyatspi orca openbox speech-dispatcher
   speech-dispatcher-audio-plugins
