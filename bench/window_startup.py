@@ -2,10 +2,11 @@
 """How long Quorvane takes from being started to showing its window, on Linux and under wine.
 
 Both programs are started on the same private X server and timed the same way: from the start
-of the process until a window named "Quorvane" is mapped (xdotool search --sync --onlyvisible),
-which Qt does once the constructor has loaded the whole text. Under wine the prefix is made and
-started before the first run, so its own start is not counted; the wine loader's start is, as a
-Windows reader's double click on Windows pays its own loader's.
+of the process until a window named "Quorvane" is mapped (xdotool search --onlyvisible, asked
+every 20 ms), which Qt does once the constructor has loaded the whole text. Under wine the prefix is made and
+started before the first run and its server kept running between runs, as Windows itself is
+already running when a reader starts the program; the wine loader's start is counted, as a
+double click on Windows pays its own loader's.
 
 usage: window_startup.py LINUX_PROGRAM WINDOWS_PROGRAM [RUNS]
 """
@@ -29,9 +30,15 @@ def time_to_window(x, command):
     proc = subprocess.Popen(command, env=x.env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     try:
-        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quorvane$"],
-                       env=x.env, capture_output=True, timeout=60, check=True)
-        return time.monotonic() - started
+        # xdotool's own --sync looks only every half second.
+        while time.monotonic() - started < 60:
+            found = subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", "^Quorvane$"], env=x.env,
+                capture_output=True, timeout=10)
+            if found.returncode == 0:
+                return time.monotonic() - started
+            time.sleep(0.02)
+        raise RuntimeError("no window after 60 s: %s" % " ".join(command))
     finally:
         proc.kill()
         proc.wait()
@@ -44,12 +51,17 @@ def main(argv):
     linux, windows = os.path.abspath(argv[1]), os.path.abspath(argv[2])
     runs = int(argv[3]) if len(argv) == 4 else 5
     with WineServer(tempfile.mkdtemp(prefix="quorvane-startup-")) as x:
+        subprocess.run(["wineserver", "--persistent"], env=x.env, check=True, timeout=30)
         results = {}
         for name, command in (("Linux", [linux]), ("wine", ["wine", windows])):
+            # One start first, not counted: it reads the program into the page cache and, under
+            # wine, starts the prefix's services.
+            time_to_window(x, command)
+            time.sleep(1)
             times = []
             for _ in range(runs):
                 times.append(time_to_window(x, command))
-                x.wait_idle()
+                time.sleep(1)
             results[name] = times
         for name, times in results.items():
             print("%-6s median %.2f s, min %.2f s, max %.2f s over %d runs"
