@@ -48,7 +48,8 @@ public:
     int threadCount() const;
     bool isIdle() const;
 
-    // How long a worker gathers hits before it hands them over, in milliseconds.
+    // How long a worker gathers hits before it hands them over, in milliseconds: it hands over
+    // what it has at the first verse after that time, found since or not.
     static constexpr int BatchInterval = 5;
 
 signals:

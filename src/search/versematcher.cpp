@@ -2,6 +2,7 @@
 
 #include <QRegExp>
 #include <QStringList>
+#include <algorithm>
 
 VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QString& p_Pattern)
     : m_Index(std::move(p_Index)), m_Pattern(p_Pattern), m_Plan(SearchPlan::make(p_Pattern))
@@ -24,18 +25,18 @@ VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QStr
     // other verses are always left to the engine, if it may be asked.
     const bool literal = m_Plan.kind == SearchPlan::Literal;
     const QStringList& literals = literal ? QStringList(m_Plan.literal) : m_Plan.required;
-    const QVector<int> found = index.versesContaining(literals.constFirst());
+    QVector<int> found = index.versesContaining(literals.constFirst());
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&index](int p_Verse) {
+                                   return !index.verses().at(p_Verse).plainCase;
+                               }),
+                found.end());
+    for (int r = 1; r < literals.size() && !found.isEmpty(); ++r)
+        found = index.versesContaining(found, literals.at(r));
     const QVector<int> unplain = m_Plan.engineAllowed ? index.unplainVerses() : QVector<int>();
     m_Candidates.reserve(found.size() + unplain.size());
     auto u = unplain.cbegin();
     for (const int verse : found) {
-        if (!index.verses().at(verse).plainCase)
-            continue;
-        bool all = true;
-        for (int r = 1; r < literals.size() && all; ++r)
-            all = index.verseContains(verse, literals.at(r));
-        if (!all)
-            continue;
         for (; u != unplain.cend() && *u < verse; ++u)
             m_Candidates.append(*u);
         m_Candidates.append(verse);

@@ -17,9 +17,7 @@ class VerseMatcher
 public:
     VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QString& p_Pattern);
 
-    const QString& pattern() const { return m_Pattern; }
     const SearchPlan& plan() const { return m_Plan; }
-    const VerseIndex& index() const { return *m_Index; }
 
     // Whether some verse is left that only the regular-expression engine can decide. When not,
     // quickHits() is the whole answer.
