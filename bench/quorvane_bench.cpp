@@ -471,11 +471,11 @@ void BM_SearchSoak(benchmark::State& p_State)
 {
     MainWindow& w = window();
     w.show();
-    const QStringList mix = {QStringLiteral("love"), QString(),
-                             QStringLiteral("l"),    QStringLiteral("lo"),
-                             QStringLiteral("lov"),  QStringLiteral("e"),
+    const QStringList mix = {QStringLiteral("love"),      QString(),
+                             QStringLiteral("l"),         QStringLiteral("lo"),
+                             QStringLiteral("lov"),       QStringLiteral("e"),
                              QStringLiteral("the .* of"), QStringLiteral("\\bgod\\b"),
-                             QStringLiteral("("),    QStringLiteral(".")};
+                             QStringLiteral("("),         QStringLiteral(".")};
     auto* bookBox = w.findChild<QListWidget*>(QStringLiteral("book_box"));
     VerseSearch* search = MainWindowInspector::search(w);
     for (auto _ : p_State) {
@@ -601,11 +601,14 @@ void BM_HitDelay(benchmark::State& p_State)
         firstHit = -1;
         bool finished = false;
         quint64 ticket = 0;
-        QObject::connect(&pool, &SearchPool::resultsReady, &owner, [&]() {
-            const QVector<int> hits = pool.takeHits(ticket, &finished);
-            if (!hits.isEmpty() && firstHit < 0)
-                firstHit = milliseconds(clock.nsecsElapsed());
-        }, Qt::QueuedConnection);
+        QObject::connect(
+            &pool, &SearchPool::resultsReady, &owner,
+            [&]() {
+                const QVector<int> hits = pool.takeHits(ticket, &finished);
+                if (!hits.isEmpty() && firstHit < 0)
+                    firstHit = milliseconds(clock.nsecsElapsed());
+            },
+            Qt::QueuedConnection);
         clock.restart();
         ticket = pool.start(std::make_shared<const VerseMatcher>(index, pattern));
         while (!finished)

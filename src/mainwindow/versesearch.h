@@ -46,8 +46,9 @@ public:
     // The most items left waiting to be freed after a search has started: three trees of
     // every verse of the books searched.
     int backlogLimit() const;
-    // Whether no worker is busy, not even with an abandoned search.
+    // Whether no worker is busy, not even with an abandoned search, and how many are.
     bool workersIdle() const { return m_Pool.isIdle(); }
+    int busyWorkers() const { return m_Pool.busyCount(); }
 
     // The longest a slice of building or freeing items runs, in milliseconds.
     static constexpr int SliceBudget = 5;

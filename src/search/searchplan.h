@@ -35,7 +35,7 @@ struct SearchPlan
     static constexpr int MostRequired = 3;
 
     Kind kind = Everything;
-    QString literal;      // Literal: the lower-cased query
+    QString literal; // Literal: the lower-cased query
     // Filtered: lower-cased literals, longest first, at most MostRequired, none of them inside
     // another (which would narrow nothing further).
     QStringList required;

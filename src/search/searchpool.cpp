@@ -90,6 +90,12 @@ int SearchPool::threadCount() const
     return int(m_Threads.size());
 }
 
+int SearchPool::busyCount() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return int(m_Threads.size()) - m_Idle;
+}
+
 bool SearchPool::isIdle() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);

@@ -26,11 +26,10 @@ VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QStr
     const bool literal = m_Plan.kind == SearchPlan::Literal;
     const QStringList& literals = literal ? QStringList(m_Plan.literal) : m_Plan.required;
     QVector<int> found = index.versesContaining(literals.constFirst());
-    found.erase(std::remove_if(found.begin(), found.end(),
-                               [&index](int p_Verse) {
-                                   return !index.verses().at(p_Verse).plainCase;
-                               }),
-                found.end());
+    found.erase(
+        std::remove_if(found.begin(), found.end(),
+                       [&index](int p_Verse) { return !index.verses().at(p_Verse).plainCase; }),
+        found.end());
     for (int r = 1; r < literals.size() && !found.isEmpty(); ++r)
         found = index.versesContaining(found, literals.at(r));
     const QVector<int> unplain = m_Plan.engineAllowed ? index.unplainVerses() : QVector<int>();
