@@ -359,6 +359,32 @@ private slots:
                      qPrintable(QString::number(sample.size())));
     }
 
+    // Large trees one after another, some awaited and the next started at once, some started
+    // with no turn of the event loop between them: the items of the trees taken off that wait
+    // to be freed stay under the bound, and all are freed once the window is idle.
+    void backlogStaysBounded()
+    {
+        VerseSearch* verseSearch = MainWindowInspector(*m_Window).search();
+        const QStringList queries = {"", ".", "e", "l", "love", "a"};
+        int largest = 0;
+        for (int n = 0; n < 36; ++n) {
+            search(*m_Window, queries.at(n % queries.size()));
+            // Three trees of every verse: known once the search has its index.
+            const int limit = verseSearch->backlogLimit();
+            QVERIFY(limit > 100000);
+            if (n % 3 != 2)
+                QVERIFY(searchFinished(*m_Window));
+            largest = qMax(largest, verseSearch->backlog());
+            QVERIFY2(verseSearch->backlog() <= limit,
+                     qPrintable(QStringLiteral("%1 > %2").arg(verseSearch->backlog()).arg(limit)));
+        }
+        // Trees did pile up: the bound was put to work, not merely never approached.
+        QVERIFY(largest > verseSearch->backlogLimit() / 6);
+        QVERIFY(searchFinished(*m_Window));
+        QTRY_COMPARE_WITH_TIMEOUT(verseSearch->backlog(), 0, 20000);
+        QVERIFY(!verseSearch->isFreeing());
+    }
+
     // A pattern that keeps the engine busy for long leaves the event loop free while it runs,
     // and ends with the tree of one uninterrupted pass.
     void slowPatternKeepsEventLoopServiced()
