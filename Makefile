@@ -82,12 +82,13 @@ test-sanitize: $(SANITIZE_DIR)/CMakeCache.txt
 # The search's threads under ThreadSanitizer, built by clang in a tree of their own: the engine's
 # own tests, which start, abandon and restart searches from several threads, and the window's
 # search with the index built beside it (typing over running searches, closing during a slow one).
-THREAD_TESTS = test_searchengine test_searchequivalence test_lifecycle
 test-thread:
 	cmake -S . -B $(THREAD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	  -DQUORVANE_SANITIZE_THREAD=ON
-	cmake --build $(THREAD_DIR) -j $(JOBS) --target $(THREAD_TESTS)
-	cd $(THREAD_DIR) && ctest --output-on-failure -R '^($(subst $(eval) ,|,$(THREAD_TESTS)))$$'
+	cmake --build $(THREAD_DIR) -j $(JOBS) --target test_searchengine test_searchequivalence \
+	  test_lifecycle
+	cd $(THREAD_DIR) && ctest --output-on-failure \
+	  -R '^(test_searchengine|test_searchwindow_threads|test_lifecycle)$$'
 
 bench: deps-bench
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCHMARKS=ON

@@ -9,3 +9,17 @@ add_test(NAME test_searchengine_core_only
          COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:test_searchengine>
                  -DREADELF=${CMAKE_READELF}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/search/core_only.cmake)
+
+# Under ThreadSanitizer (make test-thread), the window's search with its worker threads and the
+# index built beside the window: typing over running searches, a slow pattern, closing while both
+# workers are busy, trees one after another. The whole-text comparisons are left to the other
+# builds; instrumented, they would take many minutes.
+if(QUORVANE_SANITIZE_THREAD)
+    add_test(NAME test_searchwindow_threads
+             COMMAND test_searchequivalence typingAbandonsRunningSearch
+                     slowPatternKeepsEventLoopServiced closeWhileBothWorkersBusy
+                     backlogStaysBounded fillsInReadingOrder longPatterns)
+    set_tests_properties(test_searchwindow_threads PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
+        TIMEOUT 600)
+endif()

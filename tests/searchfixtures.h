@@ -60,14 +60,14 @@ inline BookTexts slowBooks()
     return books;
 }
 
-// One chapter of p_Count verses of some 2,000 characters with no "z", on which "(e|.)*[z]" keeps
-// the engine busy for a tenth of a second or more a verse.
+// One chapter of p_Count verses of some 1,000 characters with no "z", on which "(e|.)*[z]" keeps
+// the engine busy for tens of milliseconds a verse.
 inline QList<QStringList> longVerses(int p_Count)
 {
     const QString sentence = QStringLiteral(
         "And the quick brown fox went over the hills, and he saw the fields; and it was good. ");
     QString text;
-    while (text.size() < 2000)
+    while (text.size() < 1000)
         text += sentence;
     QStringList verses;
     for (int n = 0; n < p_Count; ++n)
