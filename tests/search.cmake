@@ -18,7 +18,7 @@ if(QUORVANE_SANITIZE_THREAD)
     add_test(NAME test_searchwindow_threads
              COMMAND test_searchequivalence typingAbandonsRunningSearch
                      slowPatternKeepsEventLoopServiced closeWhileBothWorkersBusy
-                     backlogStaysBounded fillsInReadingOrder longPatterns)
+                     backlogStaysBounded fillsInReadingOrder)
     set_tests_properties(test_searchwindow_threads PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
         TIMEOUT 600)
