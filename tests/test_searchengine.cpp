@@ -353,8 +353,14 @@ private slots:
             pool->start(matcher(index, pattern));
             QVERIFY(waitBusy([&]() { return pool->busyCount() == 1; }));
             if (threads == 2) {
-                pool->start(matcher(index, pattern));
-                QVERIFY(waitBusy([&]() { return pool->busyCount() == 2; }));
+                // The abandoned search's worker may come out of its call before the other one
+                // takes up the new search; a search started then finds the first one idle.
+                bool bothBusy = false;
+                for (int attempt = 0; attempt < 5 && !bothBusy; ++attempt) {
+                    pool->start(matcher(index, pattern));
+                    bothBusy = waitBusy([&]() { return pool->busyCount() == 2; }, 1000);
+                }
+                QVERIFY(bothBusy);
             }
             clock.restart();
             pool.reset();

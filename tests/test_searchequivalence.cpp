@@ -469,8 +469,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTest::keyClicks(MainWindowInspector(*window).ui()->search_edit, pattern);
         QVERIFY(waitBusy([&]() { return search->busyWorkers() == 1; }));
-        QTest::keyClicks(MainWindowInspector(*window).ui()->search_edit, QStringLiteral("x"));
-        QVERIFY(waitBusy([&]() { return search->busyWorkers() == 2; }));
+        // The abandoned search's worker may come out of its call before the other one takes up
+        // the new search; a key typed then finds the first one idle.
+        bool bothBusy = false;
+        for (int attempt = 0; attempt < 5 && !bothBusy; ++attempt) {
+            QTest::keyClicks(MainWindowInspector(*window).ui()->search_edit, QStringLiteral("x"));
+            bothBusy = waitBusy([&]() { return search->busyWorkers() == 2; }, 1000);
+        }
+        QVERIFY(bothBusy);
         QElapsedTimer clock;
         clock.start();
         window->close();
