@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sys/resource.h>
+#include <unistd.h>
 
 class MainWindowInspector
 {
@@ -452,6 +453,174 @@ void BM_LongestEngineCall(benchmark::State& p_State)
     p_State.counters["teardown_ms"] = teardown;
 }
 
+// ---- the search under pressure ---------------------------------------------------------
+
+long residentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// Back-to-back searches of the everyday kind, each awaited to its complete tree and the next
+// typed at once, with steps and book changes between: the resident memory and the items still
+// waiting to be freed after 100 and after 200 of them, and the longest wait of the event loop.
+void BM_SearchSoak(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    w.show();
+    const QStringList mix = {QStringLiteral("love"),      QString(),
+                             QStringLiteral("l"),         QStringLiteral("lo"),
+                             QStringLiteral("lov"),       QStringLiteral("e"),
+                             QStringLiteral("the .* of"), QStringLiteral("\\bgod\\b"),
+                             QStringLiteral("("),         QStringLiteral(".")};
+    auto* bookBox = w.findChild<QListWidget*>(QStringLiteral("book_box"));
+    VerseSearch* search = MainWindowInspector::search(w);
+    for (auto _ : p_State) {
+        runSearch(w, QStringLiteral("zzzzq"));
+        finishSearch(w);
+        settle(w);
+        p_State.counters["rss_start_MB"] = double(residentKb()) / 1024.0;
+        LoopWatch watch;
+        int largestBacklog = 0;
+        for (int n = 1; n <= 220; ++n) {
+            runSearch(w, mix.at(n % mix.size()));
+            finishSearch(w);
+            largestBacklog = qMax(largestBacklog, search->backlog());
+            QMetaObject::invokeMethod(&w, "goNext", Qt::DirectConnection);
+            if (n % 7 == 0)
+                bookBox->setCurrentRow((n * 5) % bookBox->count());
+            if (n == 100 || n == 200) {
+                const std::string at = std::to_string(n);
+                p_State.counters["rss_" + at + "_MB"] = double(residentKb()) / 1024.0;
+                p_State.counters["backlog_" + at] = search->backlog();
+            }
+        }
+        watch.tick();
+        p_State.counters["largest_backlog"] = largestBacklog;
+        p_State.counters["longest_wait_ms"] = watch.longestWaitMs();
+        settle(w);
+    }
+}
+
+// Patterns up to the length limit: how long findWord holds the window, and the longest wait of
+// the event loop in the second after it (the engine's part, on the worker, is then abandoned).
+QString repeated(const QString& p_Piece, int p_Times)
+{
+    QString out;
+    for (int n = 0; n < p_Times; ++n)
+        out += p_Piece;
+    return out;
+}
+
+QVector<QPair<QString, QString>> longPatterns()
+{
+    // Pasted text with every space turned into a dot: thousands of different literal runs.
+    QString words;
+    for (const BibleElement* chapter : MainWindowInspector::books(window()).first()->getChildren())
+        for (const BibleElement* verse : chapter->getChildren())
+            if (words.size() < 16000 && verse->textCount() > 0)
+                words += verse->getText(0) + QLatin1Char(' ');
+    words = words.left(16000).replace(QLatin1Char(' '), QLatin1Char('.'));
+    words.remove(QRegExp(QStringLiteral("[^A-Za-z.]")));
+    return {{QStringLiteral("\"e.\" x 8000"), repeated(QStringLiteral("e."), 8000)},
+            {QStringLiteral("\"the.\" x 4000"), repeated(QStringLiteral("the."), 4000)},
+            {QStringLiteral("text with dots"), words},
+            {QStringLiteral("\"love|\" x 3200"), repeated(QStringLiteral("love|"), 3199) + "love"},
+            {QStringLiteral("\"[a-z]\" x 3200"), repeated(QStringLiteral("[a-z]"), 3200)},
+            {QStringLiteral("\"\\\\.\" x 8000"), repeated(QStringLiteral("\\."), 8000)},
+            {QStringLiteral("\"\\\\wa\" x 5333"), repeated(QStringLiteral("\\wa"), 5333)},
+            {QStringLiteral("\"(e)\" x 5333"), repeated(QStringLiteral("(e)"), 5333)}};
+}
+
+void BM_LongPattern(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    w.show();
+    const auto pattern = longPatterns().at(int(p_State.range(0)));
+    double held = 0;
+    double longest = 0;
+    for (auto _ : p_State) {
+        runSearch(w, QStringLiteral("zzzzq"));
+        finishSearch(w);
+        settle(w);
+        LoopWatch watch;
+        QElapsedTimer clock;
+        clock.start();
+        runSearch(w, pattern.second);
+        held = milliseconds(clock.nsecsElapsed());
+        watch.tick();
+        while (clock.elapsed() < 1000 && MainWindowInspector::searchRunning(w))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        watch.tick();
+        longest = watch.longestWaitMs();
+        p_State.SetIterationTime(held / 1000.0);
+        runSearch(w, QStringLiteral("zzzzq"));
+        settle(w);
+    }
+    p_State.SetLabel(pattern.first.toStdString() + ", " + std::to_string(pattern.second.size()) +
+                     " chars");
+    p_State.counters["findword_ms"] = held;
+    p_State.counters["longest_wait_ms"] = longest;
+}
+
+// A hit behind a slow pattern: the first verse matches at once, the next thirty keep the engine
+// busy some 20 ms each and do not match, the last matches again. Measures when the first hit is
+// handed out against one verse's call of the engine and the whole search.
+void BM_HitDelay(benchmark::State& p_State)
+{
+    const QString sentence = QStringLiteral(
+        "And the quick brown fox went over the hills, and he saw the fields; and it was good. ");
+    QString slow;
+    while (slow.size() < 850)
+        slow += sentence;
+    QObject owner;
+    auto* book = new BibleElement(&owner);
+    auto* chapter = new BibleElement(&owner);
+    book->addChild(chapter);
+    for (int v = 0; v < 32; ++v) {
+        auto* verse = new BibleElement(&owner);
+        verse->addText(v == 0 || v == 31 ? QStringLiteral("z") : slow);
+        chapter->addChild(verse);
+    }
+    const QString pattern = QStringLiteral("(e|.)*[z]");
+    const auto index = std::make_shared<const VerseIndex>(QList<BibleElement*>{book});
+    double firstHit = 0;
+    double whole = 0;
+    double call = 0;
+    for (auto _ : p_State) {
+        QElapsedTimer clock;
+        clock.start();
+        const QRegExp regex(pattern, Qt::CaseInsensitive, QRegExp::RegExp);
+        benchmark::DoNotOptimize(regex.indexIn(slow, 0));
+        call = milliseconds(clock.nsecsElapsed());
+
+        SearchPool pool(1);
+        firstHit = -1;
+        bool finished = false;
+        quint64 ticket = 0;
+        QObject::connect(
+            &pool, &SearchPool::resultsReady, &owner,
+            [&]() {
+                const QVector<int> hits = pool.takeHits(ticket, &finished);
+                if (!hits.isEmpty() && firstHit < 0)
+                    firstHit = milliseconds(clock.nsecsElapsed());
+            },
+            Qt::QueuedConnection);
+        clock.restart();
+        ticket = pool.start(std::make_shared<const VerseMatcher>(index, pattern));
+        while (!finished)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        whole = milliseconds(clock.nsecsElapsed());
+        p_State.SetIterationTime(firstHit / 1000.0);
+    }
+    p_State.counters["first_hit_ms"] = firstHit;
+    p_State.counters["one_call_ms"] = call;
+    p_State.counters["whole_search_ms"] = whole;
+}
+
 // The bare matching: one QRegExp pass over every verse text, no tree.
 void BM_QRegExpPass(benchmark::State& p_State)
 {
@@ -554,6 +723,19 @@ void registerAll()
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LongestEngineCall", BM_LongestEngineCall)
         ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SearchSoak", BM_SearchSoak)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    for (int i = 0; i < 8; ++i)
+        benchmark::RegisterBenchmark("LongPattern", BM_LongPattern)
+            ->Arg(i)
+            ->Iterations(3)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("HitDelay", BM_HitDelay)
+        ->Iterations(3)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     for (int i = 0; i < 4; ++i)
         benchmark::RegisterBenchmark("QtCaseInsensitiveScan", BM_QtCaseInsensitiveScan)

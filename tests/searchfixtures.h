@@ -5,12 +5,14 @@
 // those that go through the window.
 #include "bibleelement.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <QRandomGenerator>
 #include <QRegExp>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QVector>
 
 // Books, each a name and chapters of verse texts.
@@ -56,6 +58,36 @@ inline BookTexts slowBooks()
         books << qMakePair(name, chapters);
     }
     return books;
+}
+
+// One chapter of p_Count verses of some 1,000 characters with no "z", on which "(e|.)*[z]" keeps
+// the engine busy for tens of milliseconds a verse.
+inline QList<QStringList> longVerses(int p_Count)
+{
+    const QString sentence = QStringLiteral(
+        "And the quick brown fox went over the hills, and he saw the fields; and it was good. ");
+    QString text;
+    while (text.size() < 1000)
+        text += sentence;
+    QStringList verses;
+    for (int n = 0; n < p_Count; ++n)
+        verses << text;
+    return {verses};
+}
+
+// Waits, without serving the event loop, until p_Busy() says yes; false after p_Timeout ms. A
+// worker comes out of a call of an abandoned search by itself, so a state that holds only until
+// then is looked for at once and often.
+template <typename Busy> bool waitBusy(Busy p_Busy, int p_Timeout = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!p_Busy()) {
+        if (clock.elapsed() > p_Timeout)
+            return false;
+        QThread::usleep(200);
+    }
+    return true;
 }
 
 // The pattern that keeps the engine busy on those long verses.

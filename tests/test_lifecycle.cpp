@@ -70,9 +70,11 @@ private slots:
                 .captured();
         QVERIFY(!word.isEmpty());
         ui->search_edit->setText(word.toUpper());
-        QTRY_VERIFY_WITH_TIMEOUT(ui->found_tree->topLevelItemCount() > 0, 120000);
+        QVERIFY(searchFinished(*window, 120000));
+        QVERIFY(ui->found_tree->topLevelItemCount() > 0);
         ui->search_edit->setText(QStringLiteral("\\b") + word + QStringLiteral("\\b"));
-        QTRY_VERIFY_WITH_TIMEOUT(ui->found_tree->topLevelItemCount() > 0, 120000);
+        QVERIFY(searchFinished(*window, 120000));
+        QVERIFY(ui->found_tree->topLevelItemCount() > 0);
         QTreeWidgetItem* chapter = ui->found_tree->topLevelItem(0)->child(0);
         QVERIFY(chapter && chapter->childCount() > 0);
         QTreeWidgetItem* hit = chapter->child(0);
@@ -84,10 +86,12 @@ private slots:
         QCOMPARE(ui->name_edit->text(), hit->text(0));
         QVERIFY(ui->text_label->text().contains(word, Qt::CaseInsensitive));
         ui->search_edit->setText(QStringLiteral("(unclosed"));
-        QTRY_COMPARE_WITH_TIMEOUT(ui->found_tree->topLevelItemCount(), 0, 120000);
+        QVERIFY(searchFinished(*window, 120000));
+        QCOMPARE(ui->found_tree->topLevelItemCount(), 0);
         // An empty query lists every verse: the largest tree there is.
         ui->search_edit->clear();
-        QTRY_COMPARE_WITH_TIMEOUT(ui->found_tree->topLevelItemCount(), books.size(), 120000);
+        QVERIFY(searchFinished(*window, 120000));
+        QCOMPARE(ui->found_tree->topLevelItemCount(), books.size());
 
         // Two About dialogs: one closed (it deletes itself), one left open for the window's
         // destruction to take with it.
@@ -116,18 +120,25 @@ private slots:
     {
         auto window = std::make_unique<MainWindow>();
         Ui::MainWindow* ui = MainWindowInspector(*window).ui();
+        VerseSearch* search = MainWindowInspector(*window).search();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         // No literal the planner could ask for and no match: the engine tries every way on every
-        // verse.
+        // verse, for many seconds.
         QTest::keyClicks(ui->search_edit, QStringLiteral("(e|.)*[z]"));
         QTest::qWait(100);
-        // A second such pattern while the first still runs takes the other worker.
+        // A second such pattern while the first still runs.
         QTest::keyClicks(ui->search_edit, QStringLiteral("x"));
         QTest::qWait(100);
+        QVERIFY(search->isRunning());
+        QVERIFY(!search->workersIdle());
+        QElapsedTimer clock;
+        clock.start();
         ui->close_button->click();
         QVERIFY(!window->isVisible());
         window.reset();
+        // Within the call of the engine the worker is inside, not the rest of the search.
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     }
 };
 

@@ -314,8 +314,10 @@ void TestReading::search()
 
     ui->search_edit->setText(QStringLiteral("something else"));
     ui->search_edit->setText(query);
-    // What needs the regular-expression engine arrives from its worker thread.
-    QTRY_COMPARE(hits(), verses);
+    // What needs the regular-expression engine arrives from its worker thread: the tree is
+    // compared once the search is over, so that an empty one is an answer too.
+    QVERIFY(searchFinished(*m_Window));
+    QCOMPARE(hits(), verses);
     // Every hit leads back to its own verse.
     for (QTreeWidgetItemIterator it(ui->found_tree); *it; ++it) {
         QVERIFY(!(*it)->isExpanded());
@@ -334,6 +336,7 @@ void TestReading::search()
 void TestReading::searchTreeShape()
 {
     QTest::keyClicks(ui->search_edit, QStringLiteral("the"));
+    QVERIFY(searchFinished(*m_Window));
     const QStringList shape = treeShape(ui->found_tree);
     QCOMPARE(shape, QStringList({"Alpha", " Alpha 1", "  Alpha 1:1", "  Alpha 1:2", " Alpha 2",
                                  "  Alpha 2:1", "Beta", " Beta 1", "  Beta 1:1"}));
@@ -343,6 +346,7 @@ void TestReading::clickingResults()
 {
     select(QStringLiteral("Alpha 1:3"));
     ui->search_edit->setText(QStringLiteral("love"));
+    QVERIFY(searchFinished(*m_Window));
     ui->found_tree->expandAll();
     QTreeWidgetItem* gamma = ui->found_tree->topLevelItem(2);
     QTreeWidgetItem* hit = gamma->child(0)->child(0);
@@ -373,6 +377,7 @@ void TestReading::clickingResults()
 
     // A search without hits leaves the display as it is.
     ui->search_edit->setText(QStringLiteral("zzzzq"));
+    QVERIFY(searchFinished(*m_Window));
     QCOMPARE(ui->found_tree->topLevelItemCount(), 0);
     QCOMPARE(ui->name_edit->text(), QStringLiteral("Gamma 1:1"));
 }
@@ -381,6 +386,7 @@ void TestReading::searchRealText()
 {
     // The compiled-in text, one word: its books, chapters and verses in reading order.
     ui->search_edit->setText(QStringLiteral("Zelophehad"));
+    QVERIFY(searchFinished(*m_Window));
     const QStringList shape = treeShape(ui->found_tree);
     QCOMPARE(shape, QStringList({"Numbers", " Numbers 26", "  Numbers 26:33", " Numbers 27",
                                  "  Numbers 27:1", "  Numbers 27:7", " Numbers 36",

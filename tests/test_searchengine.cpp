@@ -102,6 +102,18 @@ private slots:
         QTest::newRow("class, then alternation") << "love[a]|x" << SearchPlan::Everything << none;
         QTest::newRow("unclosed brace") << "ab{" << SearchPlan::Filtered << QStringList{"a"};
         QTest::newRow("invalid") << "(" << SearchPlan::Everything << none;
+        QTest::newRow("escaped letter outside ASCII stops")
+            << "ab\\\u0177c" << SearchPlan::Filtered << QStringList{"a"};
+        QTest::newRow("a run twice") << "god.*god" << SearchPlan::Filtered << QStringList{"god"};
+        QTest::newRow("a run inside another")
+            << "god.*godly.*od" << SearchPlan::Filtered << QStringList{"godly"};
+        QTest::newRow("the longest three")
+            << "a.bb.ccc.dddd.ccc" << SearchPlan::Filtered << QStringList{"dddd", "ccc", "bb"};
+        QTest::newRow("a pasted pattern, one run")
+            << QStringLiteral("e.").repeated(8000) << SearchPlan::Filtered << QStringList{"e"};
+        QTest::newRow("a pasted pattern, runs inside a longer one")
+            << QStringLiteral("the.").repeated(3999) + QStringLiteral("then")
+            << SearchPlan::Filtered << QStringList{"then"};
         QTest::newRow("too long for the engine")
             << QString(SearchPlan::LongestPattern, QLatin1Char('a')) + QLatin1Char('.')
             << SearchPlan::Nothing << none;
@@ -276,15 +288,91 @@ private slots:
         QVERIFY(pool.threadCount() <= 2);
     }
 
-    // A pool destroyed in the middle of a slow search stops its workers and returns.
+    // A hit is handed out once the worker's interval has passed, without waiting for the next
+    // hit: the first verse matches, thirty slow ones follow before the next match, and the first
+    // hit comes alone while the search is still far from its end.
+    void hitShownAsFound()
+    {
+        QString slow;
+        while (slow.size() < 380)
+            slow +=
+                QStringLiteral("And the quick brown fox went over the hills, and it was good. ");
+        QStringList verses{QStringLiteral("z")};
+        for (int n = 0; n < 30; ++n)
+            verses << slow;
+        verses << QStringLiteral("z");
+        QObject owner;
+        const auto index = std::make_shared<const VerseIndex>(
+            makeBooks(&owner, {qMakePair(QStringLiteral("Gap"), QList<QStringList>{verses})}));
+        // No literal for the planner: the engine goes through every verse.
+        const QString pattern = QStringLiteral("(e|.)*[z]");
+
+        SearchPool pool(1);
+        QElapsedTimer clock;
+        clock.start();
+        const quint64 ticket = pool.start(matcher(index, pattern));
+        QVector<int> firstBatch;
+        qint64 firstAt = -1;
+        bool finishedWithFirst = false;
+        while (firstBatch.isEmpty() && clock.elapsed() < 120000) {
+            bool finished = false;
+            firstBatch = pool.takeHits(ticket, &finished);
+            finishedWithFirst = finished;
+            if (firstBatch.isEmpty())
+                QTest::qWait(1);
+        }
+        firstAt = clock.elapsed();
+        QCOMPARE(firstBatch, QVector<int>{0});
+        QVERIFY(!finishedWithFirst);
+        const QVector<int> rest = collect(pool, ticket);
+        const qint64 whole = clock.elapsed();
+        QCOMPARE(rest, QVector<int>{31});
+        // Within a few of the thirty slow verses' calls, not after all of them.
+        QVERIFY2(firstAt * 4 < whole,
+                 qPrintable(QStringLiteral("first hit after %1 ms of %2").arg(firstAt).arg(whole)));
+    }
+
+    // A pool destroyed while every worker is inside a call of the engine (one for the running
+    // search, one for the tail of the abandoned one) waits for those calls only, not for the
+    // searches: they would take seconds more.
     void destroyWhileRunning()
     {
+        QObject owner;
+        const QList<QStringList> chapters = longVerses(40);
+        const auto index = std::make_shared<const VerseIndex>(
+            makeBooks(&owner, {qMakePair(QStringLiteral("Long"), chapters)}));
+        const QString pattern = QStringLiteral("(e|.)*[z]");
+        QElapsedTimer call;
+        call.start();
+        QVERIFY(QRegExp(pattern, Qt::CaseInsensitive).indexIn(chapters.first().first()) < 0);
+        const qint64 oneCall = qMax<qint64>(1, call.elapsed());
         for (int threads = 1; threads <= 2; ++threads) {
             auto pool = std::make_unique<SearchPool>(threads);
-            pool->start(matcher(m_SlowIndex, slowPattern()));
-            pool->start(matcher(m_SlowIndex, slowPattern()));
-            QTest::qWait(20);
+            QElapsedTimer clock;
+            clock.start();
+            pool->start(matcher(index, pattern));
+            QVERIFY(waitBusy([&]() { return pool->busyCount() == 1; }));
+            if (threads == 2) {
+                // The abandoned search's worker may come out of its call before the other one
+                // takes up the new search; a search started then finds the first one idle.
+                bool bothBusy = false;
+                for (int attempt = 0; attempt < 5 && !bothBusy; ++attempt) {
+                    pool->start(matcher(index, pattern));
+                    bothBusy = waitBusy([&]() { return pool->busyCount() == 2; }, 1000);
+                }
+                QVERIFY(bothBusy);
+            }
+            clock.restart();
             pool.reset();
+            const qint64 teardown = clock.elapsed();
+            const QString times = QStringLiteral("teardown %1 ms, one call %2 ms, %3 threads")
+                                      .arg(teardown)
+                                      .arg(oneCall)
+                                      .arg(threads);
+            QVERIFY2(teardown < 2000, qPrintable(times));
+            // A call or two of the engine (two workers share two cores with the test), not the
+            // forty of a whole search.
+            QVERIFY2(teardown < 10 * oneCall + 50, qPrintable(times));
         }
     }
 };

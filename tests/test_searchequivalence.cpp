@@ -115,6 +115,20 @@ QString writeDataFile(const QTemporaryDir& p_Dir, const QString& p_Name, const B
     return path;
 }
 
+// Verses as long as the longest patterns the search takes, some matching them, some holding only
+// their literals, one with cased letters outside ASCII.
+BookTexts longBooks()
+{
+    const QString dots = QStringLiteral("In the beginning God created the heaven and the earth ");
+    return {{QStringLiteral("Long"),
+             {{QStringLiteral("eX").repeated(8000), QStringLiteral("the ").repeated(4000),
+               QStringLiteral("the ").repeated(3999) + QStringLiteral("then"),
+               dots.repeated(16000 / dots.size()), QStringLiteral("e.").repeated(100),
+               QStringLiteral("love and the earth"), QString(16000, QLatin1Char('.')),
+               QStringLiteral("aa").repeated(8000), QStringLiteral("zq"),
+               QStringLiteral("\u00C9e").repeated(8000), QStringLiteral("e")}}}};
+}
+
 // A window that holds only the books of one data file.
 std::unique_ptr<MainWindow> windowOver(const QString& p_File)
 {
@@ -156,6 +170,7 @@ private:
     std::unique_ptr<MainWindow> m_Window;
     QTemporaryDir m_Dir;
     std::unique_ptr<MainWindow> m_Tricky;
+    std::unique_ptr<MainWindow> m_Long;
     std::shared_ptr<const VerseIndex> m_Index;
 
     static void search(MainWindow& p_Window, const QString& p_Query)
@@ -178,6 +193,8 @@ private slots:
 
         m_Tricky = windowOver(writeDataFile(m_Dir, QStringLiteral("tricky.dat"), trickyBooks()));
         QCOMPARE(MainWindowInspector(*m_Tricky).books().size(), 2);
+        m_Long = windowOver(writeDataFile(m_Dir, QStringLiteral("long.dat"), longBooks()));
+        QCOMPARE(MainWindowInspector(*m_Long).books().size(), 1);
     }
 
     void wholeText_data()
@@ -210,7 +227,8 @@ private slots:
         QCOMPARE(VerseMatcher(m_Index, query).hits(), plainHits(books, query));
         const QStringList expected = expectedTree(books, query);
         search(*m_Window, query);
-        QTRY_COMPARE_WITH_TIMEOUT(dumpTree(resultTree(*m_Window)), expected, 60000);
+        QVERIFY(searchFinished(*m_Window));
+        QCOMPARE(dumpTree(resultTree(*m_Window)), expected);
     }
 
     // Patterns of the engine's syntax, drawn with a fixed seed, over the whole text; a few of
@@ -231,8 +249,8 @@ private slots:
             QVERIFY2(matcher.hits() == plainHits(books, pattern), qPrintable(pattern));
             if (compared % 25 == 0) {
                 search(*m_Window, pattern);
-                QTRY_COMPARE_WITH_TIMEOUT(dumpTree(resultTree(*m_Window)),
-                                          expectedTree(books, pattern), 60000);
+                QVERIFY(searchFinished(*m_Window));
+                QCOMPARE(dumpTree(resultTree(*m_Window)), expectedTree(books, pattern));
             }
         }
         QVERIFY(compared >= 100);
@@ -292,25 +310,26 @@ private slots:
     {
         QFETCH(QString, query);
         search(*m_Tricky, query);
-        QTRY_COMPARE_WITH_TIMEOUT(dumpTree(resultTree(*m_Tricky)),
-                                  expectedTree(MainWindowInspector(*m_Tricky).books(), query),
-                                  20000);
+        QVERIFY(searchFinished(*m_Tricky, 20000));
+        QCOMPARE(dumpTree(resultTree(*m_Tricky)),
+                 expectedTree(MainWindowInspector(*m_Tricky).books(), query));
     }
 
     void completeOnReturn_data()
     {
         QTest::addColumn<QString>("query");
-        for (const char* query : {"love", "FAITH", " hope", "zzzzq", "("})
+        for (const char* query : {"love", "FAITH", " hope", "zzzzq"})
             QTest::newRow(query) << QString::fromUtf8(query);
     }
 
-    // A plain word, or a pattern that the engine finds invalid, has its whole tree in place when
-    // the search returns.
+    // A plain word has its whole tree in place, and the search is over, when the search returns.
     void completeOnReturn()
     {
         QFETCH(QString, query);
         const QStringList expected = expectedTree(MainWindowInspector(*m_Window).books(), query);
+        QSignalSpy finished(MainWindowInspector(*m_Window).search(), &VerseSearch::finished);
         search(*m_Window, query);
+        QCOMPARE(finished.count(), 1);
         QCOMPARE(dumpTree(resultTree(*m_Window)), expected);
     }
 
@@ -332,11 +351,38 @@ private slots:
         QVERIFY(tree->topLevelItemCount() == 0);
         TreeSampler sampler(tree);
         search(*m_Window, query);
-        QTRY_COMPARE_WITH_TIMEOUT(dumpTree(tree), expected, 60000);
+        QVERIFY(searchFinished(*m_Window));
+        QCOMPARE(dumpTree(tree), expected);
         QVERIFY(!sampler.samples().isEmpty());
         for (const QStringList& sample : sampler.samples())
             QVERIFY2(expected.mid(0, sample.size()) == sample,
                      qPrintable(QString::number(sample.size())));
+    }
+
+    // Large trees one after another, some awaited and the next started at once, some started
+    // with no turn of the event loop between them: the items of the trees taken off that wait
+    // to be freed stay under the bound, and all are freed once the window is idle.
+    void backlogStaysBounded()
+    {
+        VerseSearch* verseSearch = MainWindowInspector(*m_Window).search();
+        const QStringList queries = {"", ".", "e", "l", "love", "a"};
+        int largest = 0;
+        for (int n = 0; n < 36; ++n) {
+            search(*m_Window, queries.at(n % queries.size()));
+            // Three trees of every verse: known once the search has its index.
+            const int limit = verseSearch->backlogLimit();
+            QVERIFY(limit > 100000);
+            if (n % 3 != 2)
+                QVERIFY(searchFinished(*m_Window));
+            largest = qMax(largest, verseSearch->backlog());
+            QVERIFY2(verseSearch->backlog() <= limit,
+                     qPrintable(QStringLiteral("%1 > %2").arg(verseSearch->backlog()).arg(limit)));
+        }
+        // Trees did pile up: the bound was put to work, not merely never approached.
+        QVERIFY(largest > verseSearch->backlogLimit() / 6);
+        QVERIFY(searchFinished(*m_Window));
+        QTRY_COMPARE_WITH_TIMEOUT(verseSearch->backlog(), 0, 20000);
+        QVERIFY(!verseSearch->isFreeing());
     }
 
     // A pattern that keeps the engine busy for long leaves the event loop free while it runs,
@@ -364,7 +410,8 @@ private slots:
         QVERIFY(!fired);
         QTRY_VERIFY_WITH_TIMEOUT(fired, 30000);
         QVERIFY2(treeWhenFired != expected, "the timer only fired once the search was over");
-        QTRY_COMPARE_WITH_TIMEOUT(dumpTree(tree), expected, 60000);
+        QVERIFY(searchFinished(*window));
+        QCOMPARE(dumpTree(tree), expected);
     }
 
     // Typing over a running search abandons it: from the first keystroke of the new query on,
@@ -394,12 +441,50 @@ private slots:
             const QStringList expected = expectedTree(books, typed.left(n));
             TreeSampler sampler(tree);
             QTest::keyClicks(edit, typed.mid(n - 1, 1));
-            QTRY_COMPARE_WITH_TIMEOUT(dumpTree(tree), expected, 60000);
+            QVERIFY(searchFinished(*window));
+            QCOMPARE(dumpTree(tree), expected);
             QTest::qWait(50);
             QCOMPARE(dumpTree(tree), expected);
             for (const QStringList& sample : sampler.samples())
                 QVERIFY2(expected.mid(0, sample.size()) == sample, qPrintable(typed.left(n)));
         }
+    }
+
+    // Closing the window while one worker runs the search typed last and the other is still
+    // inside a call of the search typed before: the window waits for those two calls only.
+    void closeWhileBothWorkersBusy()
+    {
+        const BookTexts books{qMakePair(QStringLiteral("Long"), longVerses(40))};
+        auto window = windowOver(writeDataFile(m_Dir, QStringLiteral("busy.dat"), books));
+        VerseSearch* search = MainWindowInspector(*window).search();
+        QElapsedTimer call;
+        call.start();
+        // No literal for the planner in either pattern, and no match: every verse is a call.
+        const QString pattern = QStringLiteral("(e|.)*[z]");
+        QVERIFY(
+            QRegExp(pattern, Qt::CaseInsensitive).indexIn(books.first().second.first().first()) <
+            0);
+        const qint64 oneCall = qMax<qint64>(1, call.elapsed());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::keyClicks(MainWindowInspector(*window).ui()->search_edit, pattern);
+        QVERIFY(waitBusy([&]() { return search->busyWorkers() == 1; }));
+        // The abandoned search's worker may come out of its call before the other one takes up
+        // the new search; a key typed then finds the first one idle.
+        bool bothBusy = false;
+        for (int attempt = 0; attempt < 5 && !bothBusy; ++attempt) {
+            QTest::keyClicks(MainWindowInspector(*window).ui()->search_edit, QStringLiteral("x"));
+            bothBusy = waitBusy([&]() { return search->busyWorkers() == 2; }, 1000);
+        }
+        QVERIFY(bothBusy);
+        QElapsedTimer clock;
+        clock.start();
+        window->close();
+        window.reset();
+        const QString times =
+            QStringLiteral("closed in %1 ms, one call %2 ms").arg(clock.elapsed()).arg(oneCall);
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(times));
+        QVERIFY2(clock.elapsed() < 10 * oneCall + 50, qPrintable(times));
     }
 
     void oddPatterns_data()
@@ -460,9 +545,45 @@ private slots:
     {
         QFETCH(QString, query);
         search(*m_Tricky, query);
-        QTRY_COMPARE_WITH_TIMEOUT(dumpTree(resultTree(*m_Tricky)),
-                                  expectedTree(MainWindowInspector(*m_Tricky).books(), query),
-                                  20000);
+        QVERIFY(searchFinished(*m_Tricky, 20000));
+        QCOMPARE(dumpTree(resultTree(*m_Tricky)),
+                 expectedTree(MainWindowInspector(*m_Tricky).books(), query));
+    }
+
+    void longPatterns_data()
+    {
+        QTest::addColumn<QString>("query");
+        const QString dots =
+            QStringLiteral("In.the.beginning.God.created.the.heaven.and.the.earth.");
+        QTest::newRow("\"e.\" x 8000") << QStringLiteral("e.").repeated(8000);
+        QTest::newRow("\"the.\" x 4000") << QStringLiteral("the.").repeated(4000);
+        QTest::newRow("\"the.\" x 3999, \"then\"")
+            << QStringLiteral("the.").repeated(3999) + QStringLiteral("then");
+        QTest::newRow("text with dots") << dots.repeated(16000 / dots.size());
+        QTest::newRow("long alternation")
+            << QStringLiteral("love|").repeated(3199) + QStringLiteral("love");
+        QTest::newRow("long alternation in a group")
+            << QStringLiteral("(") + QStringLiteral("zq|").repeated(5330) + QStringLiteral("the)");
+        QTest::newRow("long class") << QStringLiteral("[") + QString(15998, QLatin1Char('q')) + "]";
+        QTest::newRow("many classes") << QStringLiteral("[a-z]").repeated(3200);
+        QTest::newRow("escaped dots") << QStringLiteral("\\.").repeated(8000);
+        QTest::newRow("class escapes between letters") << QStringLiteral("\\wa").repeated(5333);
+        QTest::newRow("groups") << QStringLiteral("(e)").repeated(5333);
+    }
+
+    // Patterns up to the length limit, over verses that some of them match (as long as they
+    // are) and verses that hold their literals without matching, cased letters outside ASCII
+    // among them: the tree is exactly the engine's.
+    void longPatterns()
+    {
+        QFETCH(QString, query);
+        QVERIFY(query.size() <= SearchPlan::LongestPattern);
+        const QList<BibleElement*>& books = MainWindowInspector(*m_Long).books();
+        const QVector<int> hits = plainHits(books, query);
+        QCOMPARE(VerseMatcher(std::make_shared<const VerseIndex>(books), query).hits(), hits);
+        search(*m_Long, query);
+        QVERIFY(searchFinished(*m_Long));
+        QCOMPARE(dumpTree(resultTree(*m_Long)), expectedTree(books, query));
     }
 
     void megabyteQueries_data()
@@ -497,7 +618,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         search(window, query);
-        QTRY_VERIFY_WITH_TIMEOUT(resultTree(window)->topLevelItemCount() == 0, 20000);
+        QVERIFY(searchFinished(window, 20000));
+        QCOMPARE(resultTree(window)->topLevelItemCount(), 0);
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     }
 };

@@ -4,10 +4,13 @@
 #include "bibleelement.h"
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
+#include "versesearch.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QResource>
+#include <QSignalSpy>
 #include <QString>
 
 // The compiled-in resource collection, so that tests can take it away and put it back.
@@ -26,10 +29,28 @@ public:
     bool selectLastVerse() const { return m_Window.m_SelectLastVerse; }
     void setSelectLastVerse(bool p_Value) { m_Window.m_SelectLastVerse = p_Value; }
     QString readBookFromFile(const QString& p_File) { return m_Window.readBookFromFile(p_File); }
+    VerseSearch* search() const { return m_Window.m_Search; }
 
 private:
     MainWindow& m_Window;
 };
+
+// Waits for the search started last in p_Window to send finished(), its tree complete; false if
+// that takes longer than p_Timeout ms. The tree is emptied when a search starts and the engine's
+// hits come later, so a tree compared before this could pass as empty without any answer.
+inline bool searchFinished(MainWindow& p_Window, int p_Timeout = 60000)
+{
+    VerseSearch* search = MainWindowInspector(p_Window).search();
+    QSignalSpy finished(search, &VerseSearch::finished);
+    QElapsedTimer clock;
+    clock.start();
+    while (search->isRunning()) {
+        const int left = p_Timeout - int(clock.elapsed());
+        if (left <= 0 || !finished.wait(left))
+            return !search->isRunning();
+    }
+    return true;
+}
 
 // While alive, the data folder holds only the files of one fixture collection (built by the
 // tests' CMake from tests/fixtures/<name>/data.qrc), beside the program's pictures; an empty name

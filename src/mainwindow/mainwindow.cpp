@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QWindow>
 
 MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::MainWindow)
 {
@@ -85,6 +86,8 @@ void MainWindow::mousePressEvent(QMouseEvent* p_Event)
     const QPointF position = QtCompat::mousePosition(*p_Event);
     m_DragX = qRound(position.x());
     m_DragY = qRound(position.y());
+    m_DragOffered = false;
+    m_SystemMoves = false;
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* p_Event)
@@ -92,6 +95,16 @@ void MainWindow::mouseMoveEvent(QMouseEvent* p_Event)
     // Dragging starts on the book list's scroll bar or on a button as well; those keep the mouse.
     if (ui->book_box->underMouse() || ui->minimize_button->underMouse() ||
         ui->help_button->underMouse() || ui->close_button->underMouse())
+        return;
+    // Under Wayland only the compositor can move a window (move() does nothing there): a drag
+    // with the left button is handed to the window system wherever it takes it. Elsewhere, and
+    // with the other buttons, the window follows the pointer itself.
+    if (!m_DragOffered && (p_Event->buttons() & Qt::LeftButton)) {
+        m_DragOffered = true;
+        QWindow* handle = windowHandle();
+        m_SystemMoves = handle && handle->startSystemMove();
+    }
+    if (m_SystemMoves)
         return;
     const QPointF global = QtCompat::mouseScreenPosition(*p_Event);
     move(qRound(global.x()) - m_DragX, qRound(global.y()) - m_DragY);

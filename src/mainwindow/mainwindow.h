@@ -60,6 +60,10 @@ private:
     QList<BibleElement*> m_Books;
     int m_DragX = 0;
     int m_DragY = 0;
+    // Whether the drag of the button now held has been offered to the window system, and
+    // whether the window system took it.
+    bool m_DragOffered = false;
+    bool m_SystemMoves = false;
     BibleElement* m_CurrentVerse = nullptr;
     bool m_SelectLastVerse = false;
     // The word search; deleted before the elements it reads.

@@ -6,6 +6,7 @@
 
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <climits>
 
 namespace {
 
@@ -61,6 +62,8 @@ std::shared_ptr<const VerseIndex> VerseSearch::indexFor(const QList<BibleElement
 
 void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_Books)
 {
+    QElapsedTimer clock;
+    clock.start();
     detachTree();
     m_Reported = false;
     const auto matcher = std::make_shared<const VerseMatcher>(indexFor(p_Books), p_Pattern);
@@ -72,11 +75,26 @@ void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_
         m_EngineRunning = false;
         m_Hits = matcher->quickHits();
     }
-    QElapsedTimer clock;
-    clock.start();
     appendItems(clock, FirstItems);
+    // More than a tree waiting means searches follow each other with no idle turn between them
+    // (a fast typist, a held key, a script): what is left of this turn's budget goes to freeing.
+    const int limit = backlogLimit();
+    if (m_Backlog > limit / 3)
+        freeItems(clock);
+    // The bound itself, whatever the timing. Every turn under that pressure frees as well, so
+    // this is reached only if none of them had time to spare, and then frees one tree at most.
+    if (m_Backlog > limit)
+        freeItems(clock, INT_MAX, limit);
     scheduleSlice();
     reportCompletion();
+}
+
+int VerseSearch::backlogLimit() const
+{
+    if (!m_Index || m_Index->verses().isEmpty())
+        return 0;
+    const VerseIndex::Verse& last = m_Index->verses().constLast();
+    return 3 * (m_Index->verses().size() + last.chapter + 1 + last.book + 1);
 }
 
 void VerseSearch::takeResults()
@@ -94,6 +112,10 @@ void VerseSearch::runSlice()
 {
     QElapsedTimer clock;
     clock.start();
+    // More than a tree waiting: freeing takes the first half of the slice, so that a long run
+    // of building slices cannot let the backlog grow.
+    if (m_Backlog > backlogLimit() / 3)
+        freeItems(clock, SliceBudget / 2);
     if (m_Shown < m_Hits.size())
         appendItems(clock);
     else
@@ -121,6 +143,8 @@ void VerseSearch::scheduleSlice()
 void VerseSearch::detachTree()
 {
     m_Discarded += m_Tree->invisibleRootItem()->takeChildren();
+    m_Backlog += m_TreeItems;
+    m_TreeItems = 0;
     m_Hits.clear();
     m_Shown = 0;
     m_BookItem = nullptr;
@@ -129,13 +153,15 @@ void VerseSearch::detachTree()
     m_Chapter = -1;
 }
 
-void VerseSearch::freeItems(const QElapsedTimer& p_Clock)
+void VerseSearch::freeItems(const QElapsedTimer& p_Clock, int p_Until, int p_Keep)
 {
-    while (!m_Discarded.isEmpty() && p_Clock.elapsed() < SliceBudget) {
+    while (!m_Discarded.isEmpty() && m_Backlog > p_Keep && p_Clock.elapsed() < p_Until) {
         QTreeWidgetItem* item = m_Discarded.takeLast();
-        // A large book goes chapter by chapter, so that no slice frees thousands of items.
-        if (item->childCount() > ItemChunk)
+        // A book goes chapter by chapter, so that no step frees thousands of items (Psalms
+        // holds 2,461 verses); a chapter goes whole.
+        if (item->childCount() > 0 && item->child(0)->childCount() > 0)
             m_Discarded += item->takeChildren();
+        m_Backlog -= 1 + item->childCount();
         delete item;
     }
 }
@@ -171,12 +197,14 @@ void VerseSearch::appendItems(const QElapsedTimer& p_Clock, int p_Minimum)
                 closeChapter();
                 m_BookItem = newItem(m_Index->book(verse.book)->getName());
                 books.append(m_BookItem);
+                ++m_TreeItems;
                 m_Book = verse.book;
                 m_Chapter = -1;
             }
             if (verse.chapter != m_Chapter) {
                 closeChapter();
                 m_ChapterItem = newItem(m_Index->chapter(verse.chapter)->getName());
+                ++m_TreeItems;
                 if (m_BookItem == shownBook)
                     chaptersOfShownBook.append(m_ChapterItem);
                 else
@@ -191,6 +219,7 @@ void VerseSearch::appendItems(const QElapsedTimer& p_Clock, int p_Minimum)
             verses.append(item);
         }
         closeChapter();
+        m_TreeItems += end - m_Shown;
         m_Shown = end;
 
         if (!versesOfShownChapter.isEmpty())

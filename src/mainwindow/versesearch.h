@@ -18,11 +18,13 @@ class QTreeWidgetItem;
 class VerseIndex;
 
 // Fills the result tree with the hits of one search at a time, without ever holding up the
-// window for long. What the literal paths answer at once is known before start() returns; what
-// needs the regular-expression engine is found on a worker thread and arrives in batches. Items
-// are built in slices of a few milliseconds from the event loop, and the trees of earlier
-// searches are taken off in one step and freed in slices while the window has nothing else to
-// do. Starting the next search abandons the one before; none of its hits is shown after that.
+// window for long. A plain word's answer is known before start() returns; a pattern's literals
+// and the regular-expression engine are worked through on a worker thread, whose hits arrive in
+// batches. Items
+// are built in slices of a few milliseconds from the event loop. The trees of earlier searches
+// are taken off in one step and freed a few at a time in what is left of each turn's budget, so
+// that searches in quick succession (a fast typist, a held key, a script) cannot pile them up.
+// Starting the next search abandons the one before; none of its hits is shown after that.
 class VerseSearch : public QObject
 {
     Q_OBJECT
@@ -39,10 +41,15 @@ public:
 
     // Whether the tree of the last search is still being completed.
     bool isRunning() const { return m_EngineRunning || m_Shown < m_Hits.size(); }
-    // Whether items of earlier trees still wait to be freed.
+    // Whether items of earlier trees still wait to be freed, and how many.
     bool isFreeing() const { return !m_Discarded.isEmpty(); }
-    // Whether no worker is busy, not even with an abandoned search.
+    int backlog() const { return m_Backlog; }
+    // The most items left waiting to be freed after a search has started: three trees of
+    // every verse of the books searched.
+    int backlogLimit() const;
+    // Whether no worker is busy, not even with an abandoned search, and how many are.
     bool workersIdle() const { return m_Pool.isIdle(); }
+    int busyWorkers() const { return m_Pool.busyCount(); }
 
     // The longest a slice of building or freeing items runs, in milliseconds.
     static constexpr int SliceBudget = 5;
@@ -64,7 +71,9 @@ private:
     // Builds items for the hits not yet shown until all are shown or, once p_Minimum hits are
     // shown, p_Clock passes the budget.
     void appendItems(const QElapsedTimer& p_Clock, int p_Minimum = 0);
-    void freeItems(const QElapsedTimer& p_Clock);
+    // Frees items of earlier trees until no more than p_Keep are left or p_Clock passes p_Until
+    // milliseconds.
+    void freeItems(const QElapsedTimer& p_Clock, int p_Until = SliceBudget, int p_Keep = 0);
     void scheduleSlice();
     // Sends finished() once the tree is complete.
     void reportCompletion();
@@ -85,8 +94,11 @@ private:
     QTreeWidgetItem* m_ChapterItem = nullptr;
     int m_Book = -1;
     int m_Chapter = -1;
-    // Items of earlier trees, detached and not yet freed.
+    // Items in the tree now shown.
+    int m_TreeItems = 0;
+    // Items of earlier trees, detached and not yet freed, and how many items they hold.
     QList<QTreeWidgetItem*> m_Discarded;
+    int m_Backlog = 0;
 };
 
 #endif // QUORVANE_VERSESEARCH_H

@@ -4,7 +4,7 @@
 
 // Lists every verse whose text matches p_Word, a case-insensitive regular expression, grouped
 // by book and chapter; only books and chapters with hits appear, and nothing is expanded.
-// What the literal paths answer is known on return; the rest of the tree follows from the event
+// A plain word's tree is complete on return; the rest of the tree follows from the event
 // loop, and the next change of the text abandons it.
 void MainWindow::findWord(QString p_Word)
 {

@@ -97,7 +97,8 @@ QVector<PatternToken> scanPattern(const QString& p_Pattern)
                 tokens.append(token(PatternToken::Literal, QChar(next)));
             } else if (next == 'b' || next == 'B') {
                 tokens.append(token(PatternToken::Anchor));
-            } else if (next != 0 && std::strchr("wWsSdDnrtfva", next)) {
+            } else if (next != 0 && next < 0x80 && std::strchr("wWsSdDnrtfva", next)) {
+                // strchr looks at the low byte only: U+0177 would pass for 'w'.
                 tokens.append(token(PatternToken::OtherCharacter));
             } else {
                 stop(i);

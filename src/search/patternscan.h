@@ -33,11 +33,6 @@ struct PatternToken
 
     Kind kind = Unknown;
     QChar character;
-
-    bool operator==(const PatternToken& p_Other) const
-    {
-        return kind == p_Other.kind && character == p_Other.character;
-    }
 };
 
 // A character that stands for itself in a pattern and on which both of the regular-expression

@@ -40,6 +40,24 @@ QStringList requiredLiterals(const QVector<PatternToken>& p_Tokens)
     return runs;
 }
 
+QStringList strongestLiterals(QStringList p_Runs)
+{
+    std::stable_sort(p_Runs.begin(), p_Runs.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QStringList kept;
+    for (const QString& run : p_Runs) {
+        if (kept.size() == SearchPlan::MostRequired)
+            break;
+        // Longest first, so a run inside another is only met after it; an equal run is inside.
+        const bool inside = std::any_of(kept.cbegin(), kept.cend(), [&run](const QString& p_Kept) {
+            return p_Kept.contains(run);
+        });
+        if (!inside)
+            kept.append(run);
+    }
+    return kept;
+}
+
 SearchPlan SearchPlan::make(const QString& p_Pattern)
 {
     SearchPlan plan;
@@ -59,9 +77,7 @@ SearchPlan SearchPlan::make(const QString& p_Pattern)
     QStringList runs = requiredLiterals(scanPattern(p_Pattern));
     if (runs.isEmpty())
         return plan;
-    std::stable_sort(runs.begin(), runs.end(),
-                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
     plan.kind = Filtered;
-    plan.required = runs;
+    plan.required = strongestLiterals(runs);
     return plan;
 }

@@ -29,9 +29,16 @@ struct SearchPlan
     // four thousand characters, so a longer pattern is an accident.
     static constexpr int LongestPattern = 16000;
 
+    // The most required literals a plan keeps. Each is checked on the window's thread for every
+    // verse that holds the ones before it; a pasted pattern can have thousands ("e." 8,000
+    // times), and past the few longest they hardly narrow the verses left for the engine.
+    static constexpr int MostRequired = 3;
+
     Kind kind = Everything;
-    QString literal;      // Literal: the lower-cased query
-    QStringList required; // Filtered: lower-cased literals, longest first
+    QString literal; // Literal: the lower-cased query
+    // Filtered: lower-cased literals, longest first, at most MostRequired, none of them inside
+    // another (which would narrow nothing further).
+    QStringList required;
     // Whether the engine may be asked about the verses the literals cannot decide alone. When it
     // may not, those verses are taken not to match.
     bool engineAllowed = true;
@@ -45,5 +52,9 @@ struct SearchPlan
 // stay required, since only an alternation could excuse them, but a literal right before the
 // stop might be quantified by what follows and is dropped.
 QStringList requiredLiterals(const QVector<PatternToken>& p_Tokens);
+
+// Of the runs that a pattern requires, the few that narrow most: the MostRequired longest, with
+// every run that a longer kept one contains left out (duplicates included). Longest first.
+QStringList strongestLiterals(QStringList p_Runs);
 
 #endif // QUORVANE_SEARCHPLAN_H

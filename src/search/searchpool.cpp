@@ -90,6 +90,12 @@ int SearchPool::threadCount() const
     return int(m_Threads.size());
 }
 
+int SearchPool::busyCount() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return int(m_Threads.size()) - m_Idle;
+}
+
 bool SearchPool::isIdle() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -120,15 +126,24 @@ void SearchPool::runJob(const std::shared_ptr<Job>& p_Job)
     QElapsedTimer clock;
     clock.start();
     const std::atomic<bool>& abandoned = p_Job->abandoned;
-    const bool complete =
-        p_Job->matcher->run([&abandoned]() { return abandoned.load(std::memory_order_relaxed); },
-                            [&](int p_Verse) {
-                                batch.append(p_Verse);
-                                if (clock.elapsed() >= BatchInterval) {
-                                    deliver(p_Job, batch, false);
-                                    clock.restart();
-                                }
-                            });
+    // Hits found go out once the worker has spent the interval since it last handed some over,
+    // whether or not another hit comes: asked before every verse, it shows a hit at most one
+    // verse's call of the engine after finding it, even where the next hit is far off.
+    auto handOver = [&]() {
+        if (!batch.isEmpty() && clock.elapsed() >= BatchInterval) {
+            deliver(p_Job, batch, false);
+            clock.restart();
+        }
+    };
+    const bool complete = p_Job->matcher->run(
+        [&]() {
+            handOver();
+            return abandoned.load(std::memory_order_relaxed);
+        },
+        [&](int p_Verse) {
+            batch.append(p_Verse);
+            handOver();
+        });
     if (complete)
         deliver(p_Job, batch, true);
 }

@@ -44,11 +44,14 @@ public:
     // one yields nothing and counts as finished.
     QVector<int> takeHits(quint64 p_Ticket, bool* p_Finished);
 
-    // Threads started so far, and whether all of them wait for work.
+    // Threads started so far, how many of them are inside a search (the running one or the tail
+    // of an abandoned one), and whether all of them wait for work.
     int threadCount() const;
+    int busyCount() const;
     bool isIdle() const;
 
-    // How long a worker gathers hits before it hands them over, in milliseconds.
+    // How long a worker gathers hits before it hands them over, in milliseconds: it hands over
+    // what it has at the first verse after that time, found since or not.
     static constexpr int BatchInterval = 5;
 
 signals:

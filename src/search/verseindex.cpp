@@ -67,7 +67,6 @@ VerseIndex::VerseIndex(const QList<BibleElement*>& p_Books) : m_Books(p_Books)
                 m_Texts.append(verse.hasText ? element->getText(0) : QString());
                 verse.start = total;
                 verse.length = m_Texts.constLast().size();
-                m_Longest = std::max(m_Longest, verse.length);
                 total += verse.length + 1;
                 m_Verses.append(verse);
             }
@@ -181,9 +180,16 @@ QVector<int> VerseIndex::versesContaining(const QString& p_Lowered) const
     return found;
 }
 
-bool VerseIndex::verseContains(int p_Verse, const QString& p_Lowered) const
+QVector<int> VerseIndex::versesContaining(const QVector<int>& p_Verses,
+                                          const QString& p_Lowered) const
 {
-    const Verse& verse = m_Verses.at(p_Verse);
+    // One finder for all the verses: choosing its anchor reads the whole needle.
     const LiteralFinder finder(p_Lowered, m_Frequency);
-    return finder.find(m_Lowered.constData(), verse.start, verse.start + verse.length) >= 0;
+    QVector<int> found;
+    for (const int v : p_Verses) {
+        const Verse& verse = m_Verses.at(v);
+        if (finder.find(m_Lowered.constData(), verse.start, verse.start + verse.length) >= 0)
+            found.append(v);
+    }
+    return found;
 }

@@ -41,15 +41,14 @@ public:
     // The verses with a text that is not plain case, ascending.
     const QVector<int>& unplainVerses() const { return m_Unplain; }
     const QString& text(int p_Verse) const { return m_Texts.at(p_Verse); }
-    int longestText() const { return m_Longest; }
     BibleElement* book(int p_Index) const { return m_Books.at(p_Index); }
     BibleElement* chapter(int p_Index) const { return m_Chapters.at(p_Index); }
 
     // Indices of the verses with a text that contains p_Lowered (already lower-cased) in their
     // lower-cased text, ascending; every verse with a text when p_Lowered is empty.
     QVector<int> versesContaining(const QString& p_Lowered) const;
-    // Whether the lower-cased text of verse p_Verse contains p_Lowered.
-    bool verseContains(int p_Verse, const QString& p_Lowered) const;
+    // Those of p_Verses (ascending) whose lower-cased text contains p_Lowered.
+    QVector<int> versesContaining(const QVector<int>& p_Verses, const QString& p_Lowered) const;
 
     // Lower-cases one UTF-16 unit the way the regular-expression engine compares them.
     static QChar lower(QChar p_Char);
@@ -62,7 +61,6 @@ private:
     QVector<QString> m_Texts;
     QVector<int> m_Unplain;
     QString m_Lowered;
-    int m_Longest = 0;
     // How often each ASCII unit occurs in the lower-cased texts: a needle is looked for by its
     // rarest unit.
     std::array<int, 128> m_Frequency{};

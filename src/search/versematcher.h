@@ -10,19 +10,17 @@
 #include <memory>
 
 // One query over one index: its plan, and the verses the plan leaves to look at. Made on the
-// caller's thread, where the literal work is done at once; then read-only, so that the engine's
-// part can run on another thread.
+// caller's thread, where a plain word is answered at once from the lower-cased texts; then
+// read-only, so that the rest (a pattern's literals, then the engine) can run on another thread.
 class VerseMatcher
 {
 public:
     VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QString& p_Pattern);
 
-    const QString& pattern() const { return m_Pattern; }
     const SearchPlan& plan() const { return m_Plan; }
-    const VerseIndex& index() const { return *m_Index; }
 
-    // Whether some verse is left that only the regular-expression engine can decide. When not,
-    // quickHits() is the whole answer.
+    // Whether run() has work to do: a pattern for the engine, or a plain word with verses that
+    // only the engine can decide. When not, quickHits() is the whole answer.
     bool needsEngine() const { return m_NeedsEngine; }
     // The hits found without the engine, ascending; empty while needsEngine().
     const QVector<int>& quickHits() const { return m_QuickHits; }
@@ -36,12 +34,17 @@ public:
     QVector<int> hits() const;
 
 private:
+    // The verses that hold every one of p_Literals (plain-case verses only) and the verses that
+    // are not plain case, ascending.
+    QVector<int> candidates(const QStringList& p_Literals) const;
+
     std::shared_ptr<const VerseIndex> m_Index;
     QString m_Pattern;
     SearchPlan m_Plan;
     bool m_NeedsEngine = false;
     QVector<int> m_QuickHits;
-    // The verses left to look at, ascending (every verse when m_AllVerses).
+    // A plain word's verses left to look at, ascending (every verse when m_AllVerses; a
+    // pattern's are found by run()).
     QVector<int> m_Candidates;
     bool m_AllVerses = false;
 };
