@@ -58,7 +58,7 @@ if(QUORVANE_FUZZ)
     # working corpus in the build tree; the seeds in the source tree are only read.
     set(QUORVANE_FUZZ_SECONDS 60 CACHE STRING "How long make test runs the loader's fuzzer")
     add_executable(fuzz_loader fuzz/fuzz_loader.cpp)
-    target_link_libraries(fuzz_loader PRIVATE quorvane_core)
+    target_link_libraries(fuzz_loader PRIVATE quorvane_core Qt::Test)
     target_include_directories(fuzz_loader PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(fuzz_loader PRIVATE
         QUORVANE_FIXTURE_DIR="${QUORVANE_FIXTURE_DIR}")
