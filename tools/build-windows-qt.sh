@@ -2,7 +2,9 @@
 # Builds the Qt toolkit that Quorvane.exe links: Debian's own source of Qt 5.15 (qtbase only),
 # cross-compiled with Debian's MinGW-w64 into static release libraries for 64-bit Windows.
 #
-#   tools/build-windows-qt.sh            build it unless the cache has it; print its prefix last
+#   tools/build-windows-qt.sh            build it unless the cache has it; print its prefix, the
+#                                        only thing it writes to standard output (progress goes
+#                                        to standard error)
 #   tools/build-windows-qt.sh --prefix   print the prefix it installs into, build nothing
 #
 # The toolkit goes into a cache outside the work tree, $QUORVANE_CACHE (~/.cache/quorvane by
@@ -44,9 +46,10 @@ install_tools() {
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
     done
     if [ -n "$missing" ]; then
-        echo "build-windows-qt: installing from Debian's archive:$missing"
-        need_root apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive need_root apt-get install -y -qq --no-install-recommends $missing
+        echo "build-windows-qt: installing from Debian's archive:$missing" >&2
+        need_root apt-get update -qq >&2
+        DEBIAN_FRONTEND=noninteractive need_root apt-get install -y -qq --no-install-recommends \
+            $missing >&2
     fi
 }
 
@@ -57,7 +60,7 @@ ensure_deb_src() {
         return
     fi
     entry=/etc/apt/sources.list.d/quorvane-deb-src.sources
-    echo "build-windows-qt: adding a deb-src entry for Debian's archive ($entry)"
+    echo "build-windows-qt: adding a deb-src entry for Debian's archive ($entry)" >&2
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
         # Each deb822 stanza of the main archive, as deb-src; the security archive is left out.
         awk 'BEGIN { RS = ""; ORS = "\n\n" }
@@ -69,7 +72,7 @@ ensure_deb_src() {
         grep -E '^deb[[:space:]]' /etc/apt/sources.list | grep -v security | sed 's/^deb/deb-src/' \
             | need_root tee "$entry" >/dev/null
     fi
-    need_root apt-get update -qq
+    need_root apt-get update -qq >&2
 }
 
 debian_version=$(debian_qt_version)
@@ -91,7 +94,7 @@ start=$(date +%s)
 elapsed() { echo "$(( ($(date +%s) - start) / 60 )) min $(( ($(date +%s) - start) % 60 )) s"; }
 say() { echo "build-windows-qt [$(elapsed)]: $*" >&2; }
 
-say "no Windows Qt $version in $cache yet: building it from Debian's source (about half an hour on 2 cores)"
+say "no Windows Qt $version in $cache yet: building it from Debian's source (half an hour to an hour on 2 cores)"
 install_tools
 
 work="$cache/work-$version-$self_hash"
