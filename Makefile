@@ -101,7 +101,8 @@ test-thread:
 # Quorvane.exe, one self-contained 64-bit Windows program, with the installer
 # Quorvane-<version>-win64.exe and the portable Quorvane-<version>-win64.zip beside it in
 # $(WINDOWS_DIR). The static Qt it links is built from Debian's source by
-# tools/build-windows-qt.sh the first time (about half an hour) and cached in ~/.cache/quorvane.
+# tools/build-windows-qt.sh the first time (half an hour to an hour) and cached in
+# ~/.cache/quorvane.
 windows: deps-windows
 	@qt=$$(tools/build-windows-qt.sh) && \
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
