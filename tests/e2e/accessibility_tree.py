@@ -52,7 +52,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from xsession import Failure, XServer, wait_for  # noqa: E402
+from xsession import Failure, XServer, end_process, wait_for  # noqa: E402
 
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 REGISTRY = "org.a11y.atspi.Registry"
@@ -139,13 +139,7 @@ class AccessibilityDesktop:
 
     def __exit__(self, *exc):
         for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+            end_process(proc)
 
 
 def find_all(root, predicate, limit=2000):
@@ -229,13 +223,7 @@ def one_start(program):
                 raise Failure("after pressing 'Next verse' no label reads %r" % SECOND)
             print("  pressed 'Next verse': the reference now reads %r" % SECOND, flush=True)
         finally:
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(10)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+            end_process(proc, 10)
 
 
 def main():

@@ -26,7 +26,7 @@ import tempfile
 import time
 
 from accessibility_tree import AccessibilityDesktop
-from xsession import Failure, wait_for
+from xsession import Failure, end_process, wait_for
 
 SPEECHD_CONF = """\
 AddModule "dummy" "sd_dummy" ""
@@ -168,13 +168,7 @@ class ScreenReaderDesktop:
 
     def __exit__(self, *exc):
         for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+            end_process(proc)
         self.a11y.__exit__(*exc)
         if self.home:
             self.home.cleanup()

@@ -19,7 +19,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from orcadesktop import ScreenReaderDesktop  # noqa: E402
-from xsession import Failure, XServer  # noqa: E402
+from xsession import Failure, XServer, end_process  # noqa: E402
 
 SECOND = ("Genesis 1:2.", "The earth was formless and empty. Darkness was on the surface of the "
           "deep and God’s Spirit was hovering over the surface of the waters.")
@@ -187,13 +187,7 @@ def one_session(program):
                     failed.append(name)
                     break  # the rows after it start where this one should have left the focus
         finally:
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(10)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+            end_process(proc, 10)
     return failed
 
 

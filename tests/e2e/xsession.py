@@ -24,6 +24,17 @@ def wait_for(probe, timeout=5.0, interval=0.2):
         time.sleep(interval)
 
 
+def end_process(proc, grace=5):
+    """Asks a process to end, and kills it if it has not within grace seconds."""
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(grace)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
 class XServer:
     """Xvfb on the first free display number; stopped again when the block ends."""
 
@@ -59,13 +70,8 @@ class XServer:
     def __exit__(self, *exc):
         if self.runtime:
             self.runtime.cleanup()
-        if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        if self.proc:
+            end_process(self.proc)
 
     def run(self, *args, check=True):
         """Runs a tool against this display and returns its standard output."""
