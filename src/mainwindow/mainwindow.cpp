@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "keyboardaid.h"
 #include "qtcompat.h"
 #include "ui_mainwindow.h"
 #include "versesearch.h"
@@ -37,6 +38,12 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     m_SelectLastVerse = false;
     ui->title_label->setText(QCoreApplication::applicationName());
     m_Search = new VerseSearch(ui->found_tree, this);
+    new KeyboardAid(
+        ui->search_edit, ui->found_tree,
+        [this](QTreeWidgetItem* p_Item) { itemClicked(p_Item, 0); },
+        {ui->prev_button, ui->next_button, ui->label_4, ui->help_button, ui->minimize_button,
+         ui->close_button},
+        ui->centralWidget, this);
     setUpAccessibility();
 
     fillBooks();

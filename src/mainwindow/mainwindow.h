@@ -47,7 +47,7 @@ private slots:
 
 private:
     void showItem(QTreeWidgetItem* p_Item);
-    // What assistive technology is told, and keyboard use (accessibility.cpp).
+    // What assistive technology is told (assistivereport.cpp); the keyboard help is KeyboardAid.
     static void installAccessibleKinds();
     void setUpAccessibility();
     void announceVerse();

@@ -1,0 +1,111 @@
+#include "keyboardaid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+#include <algorithm>
+
+// A ring drawn over the edge of the widget that has the focus. It lies on a layer above the
+// whole form, because the arrow buttons fill their row exactly and their container would cut
+// off anything drawn around them (as QFocusFrame does).
+class FocusRing : public QWidget
+{
+public:
+    FocusRing(QWidget* p_Target, QWidget* p_Layer) : QWidget(p_Layer), m_Target(p_Target)
+    {
+        setObjectName(QStringLiteral("focus_ring"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        p_Target->installEventFilter(this);
+        follow();
+        raise();
+        show();
+    }
+
+    bool eventFilter(QObject* p_Watched, QEvent* p_Event) override
+    {
+        if (p_Watched == m_Target &&
+            (p_Event->type() == QEvent::Move || p_Event->type() == QEvent::Resize))
+            follow();
+        return false;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), Width));
+        painter.drawRect(
+            QRectF(rect()).adjusted(Width / 2.0, Width / 2.0, -Width / 2.0, -Width / 2.0));
+    }
+
+private:
+    static constexpr int Width = 2;
+
+    void follow()
+    {
+        if (m_Target)
+            setGeometry(QRect(m_Target->mapTo(parentWidget(), QPoint(0, 0)), m_Target->size()));
+    }
+
+    QPointer<QWidget> m_Target;
+};
+
+KeyboardAid::KeyboardAid(QLineEdit* p_Search, QTreeWidget* p_Results,
+                         std::function<void(QTreeWidgetItem*)> p_Open,
+                         const QList<QWidget*>& p_Framed, QWidget* p_Layer, QObject* p_Parent)
+    : QObject(p_Parent), m_Search(p_Search), m_Results(p_Results), m_Open(std::move(p_Open)),
+      m_Layer(p_Layer)
+{
+    for (QWidget* widget : p_Framed)
+        m_Framed.append(widget);
+    p_Search->installEventFilter(this);
+    p_Results->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* p_Now) { followFocus(p_Now); });
+}
+
+bool KeyboardAid::eventFilter(QObject* p_Watched, QEvent* p_Event)
+{
+    if (p_Event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(p_Event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    if (p_Watched == m_Search && key->key() == Qt::Key_Escape) {
+        // An empty field lets Escape go on to whatever else wants it.
+        if (m_Search->text().isEmpty())
+            return false;
+        m_Search->clear();
+        return true;
+    }
+    if (p_Watched == m_Results && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        QTreeWidgetItem* item = m_Results->currentItem();
+        if (!item)
+            return false;
+        // A verse row shows its verse, as a click on it does; a book or chapter row opens
+        // or closes, as a double click on it does.
+        if (item->childCount() > 0)
+            item->setExpanded(!item->isExpanded());
+        else
+            m_Open(item);
+        return true;
+    }
+    return false;
+}
+
+void KeyboardAid::followFocus(QWidget* p_Now)
+{
+    const bool framed = p_Now && std::any_of(m_Framed.cbegin(), m_Framed.cend(),
+                                             [p_Now](const QPointer<QWidget>& p_Widget) {
+                                                 return p_Widget == p_Now;
+                                             });
+    // Made anew each time, so that the form's widget tree holds no stranger while none of
+    // these widgets has the focus.
+    delete m_Ring;
+    if (framed && m_Layer)
+        m_Ring = new FocusRing(p_Now, m_Layer);
+}
