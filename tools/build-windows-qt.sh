@@ -8,9 +8,12 @@
 #   tools/build-windows-qt.sh --prefix   print the prefix it installs into, build nothing
 #
 # The toolkit goes into a cache outside the work tree, $QUORVANE_CACHE (~/.cache/quorvane by
-# default), in a folder named after the Qt version and this script's own hash: it is built once
-# per machine, and a change to this script builds a new one. Debian has no Qt for MinGW, so this
-# is the only way to a Windows Qt that comes from Debian's archive.
+# default), in a folder named after the Qt version and a hash of what decides the toolkit's
+# contents: Debian's version of the qtbase source (which changes with its patches), the configure
+# options below and the versions of the MinGW-w64 compilers, binutils and headers. It is built
+# once per machine; an edit of this script that changes none of those (a comment, the progress
+# messages) keeps the toolkit already built. Debian has no Qt for MinGW, so this is the only way
+# to a Windows Qt that comes from Debian's archive.
 #
 # Only what the program uses is built: Core, Gui and Widgets, the Windows platform plug-in, the
 # Windows Vista style and the ICO image plug-in. No network, SQL, XML, D-Bus, OpenGL, Vulkan,
@@ -19,7 +22,6 @@
 set -eu
 
 cache=${QUORVANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvane}
-self_hash=$(sha256sum "$0" | cut -c1-12)
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # The version of Qt 5 that Debian ships, which is also what the Linux build uses.
@@ -75,10 +77,36 @@ ensure_deb_src() {
     need_root apt-get update -qq >&2
 }
 
+# What configure is told, beyond the prefix. Part of the cache key: a change here builds anew.
+configure_options="-static -release -opensource -confirm-license
+    -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
+    -static-runtime -nomake examples -nomake tests
+    -no-opengl -no-dbus -no-icu -no-fontconfig -no-freetype -no-direct2d -no-vulkan
+    -no-gif -no-libjpeg -no-feature-network -no-feature-sql -no-feature-xml
+    -no-feature-concurrent -no-feature-printer -no-feature-tabletevent -no-feature-testlib
+    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz"
+
+# A Debian package's installed version, or the archive's candidate when it is not installed yet,
+# so that --prefix names the same folder before and after the tools are installed.
+package_version() {
+    dpkg-query -W -f='${Version}' "$1" 2>/dev/null \
+        || apt-cache show --no-all-versions "$1" 2>/dev/null | sed -n 's/^Version: //p'
+}
+
 debian_version=$(debian_qt_version)
 version=$(echo "$debian_version" | sed 's/^[0-9]*://; s/[+-].*//')
 [ -n "$version" ] || { echo "build-windows-qt: cannot tell Debian's Qt 5 version" >&2; exit 1; }
-prefix="$cache/qt-$version-mingw64-static-$self_hash"
+toolkit_key=$(
+    {
+        echo "qtbase-opensource-src $debian_version"
+        for p in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+            mingw-w64-x86-64-dev; do
+            echo "$p $(package_version "$p")"
+        done
+        echo "$configure_options" | tr -s ' \n' '  '
+    } | sha256sum | cut -c1-12
+)
+prefix="$cache/qt-$version-mingw64-static-$toolkit_key"
 
 if [ "${1:-}" = "--prefix" ]; then
     echo "$prefix"
@@ -97,7 +125,7 @@ say() { echo "build-windows-qt [$(elapsed)]: $*" >&2; }
 say "no Windows Qt $version in $cache yet: building it from Debian's source (half an hour to an hour on 2 cores)"
 install_tools
 
-work="$cache/work-$version-$self_hash"
+work="$cache/work-$version-$toolkit_key"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
@@ -130,14 +158,9 @@ mkdir -p build
 cd build
 say "configuring (this builds qmake first)"
 rm -rf "$prefix"
-MAKEFLAGS="-j$jobs" ../src/configure -prefix "$prefix" \
-    -static -release -opensource -confirm-license \
-    -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32- \
-    -static-runtime -nomake examples -nomake tests \
-    -no-opengl -no-dbus -no-icu -no-fontconfig -no-freetype -no-direct2d -no-vulkan \
-    -no-gif -no-libjpeg -no-feature-network -no-feature-sql -no-feature-xml \
-    -no-feature-concurrent -no-feature-printer -no-feature-tabletevent -no-feature-testlib \
-    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz \
+# The options are split on white space on purpose: none of them holds a space.
+# shellcheck disable=SC2086
+MAKEFLAGS="-j$jobs" ../src/configure -prefix "$prefix" $configure_options \
     >"$work/configure.log" 2>&1 || {
     tail -n 40 "$work/configure.log" >&2
     say "configure failed; its log is $work/configure.log"
