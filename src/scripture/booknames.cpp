@@ -1,0 +1,247 @@
+#include "booknames.h"
+
+#include <QHash>
+#include <QVector>
+
+namespace {
+
+// One row per book, in the book list's order: its name there, the other names readers use, and
+// the abbreviations in common use (the published scholarly set, the short forms of study Bibles
+// and the everyday ones). A short form that could mean two books ("Ju", "Jud", "Ph", "Ez") is
+// left out on purpose: it then names nothing rather than a guess.
+const BookNameRow g_Rows[] = {
+    {"Genesis", "", "Gen, Gn, Ge"},
+    {"Exodus", "", "Ex, Exod, Exo"},
+    {"Leviticus", "", "Lev, Lv, Le"},
+    {"Numbers", "", "Num, Nm, Nu, Nb"},
+    {"Deuteronomy", "", "Deut, Dt, De"},
+    {"Joshua", "", "Josh, Jos, Jsh"},
+    {"Judges", "", "Judg, Jdg, Jgs, Jg"},
+    {"Ruth", "", "Ru, Rt, Rth"},
+    {"1 Samuel", "", "1 Sam, 1 Sm, 1 Sa"},
+    {"2 Samuel", "", "2 Sam, 2 Sm, 2 Sa"},
+    {"1 Kings", "", "1 Kgs, 1 Kg, 1 Ki, 1 Kin"},
+    {"2 Kings", "", "2 Kgs, 2 Kg, 2 Ki, 2 Kin"},
+    {"1 Chronicles", "", "1 Chr, 1 Chron, 1 Ch"},
+    {"2 Chronicles", "", "2 Chr, 2 Chron, 2 Ch"},
+    {"Ezra", "", "Ezr"},
+    {"Nehemiah", "", "Neh, Ne"},
+    {"Tobit", "", "Tob, Tb"},
+    {"Judith", "", "Jdt, Jdth, Jth"},
+    {"Esther", "", "Esth, Est"},
+    {"1 Maccabees", "", "1 Macc, 1 Mac, 1 Mc, 1 Ma"},
+    {"2 Maccabees", "", "2 Macc, 2 Mac, 2 Mc, 2 Ma"},
+    {"Job", "", "Jb"},
+    {"Psalms", "Psalm", "Ps, Pss, Psa, Psm"},
+    {"Proverbs", "", "Prov, Prv, Pr"},
+    {"Ecclesiastes", "Qoheleth", "Eccl, Eccles, Ecc, Ec, Qoh"},
+    {"Song of Solomon", "Song of Songs, Canticles, Canticle of Canticles", "Song, Sg, Cant, SoS"},
+    {"Wisdom", "Wisdom of Solomon", "Wis, Ws"},
+    {"Sirach", "Ecclesiasticus", "Sir, Ecclus"},
+    {"Isaiah", "", "Isa, Is"},
+    {"Jeremiah", "", "Jer, Jr"},
+    {"Lamentations", "", "Lam, Lm"},
+    {"Baruch", "", "Bar"},
+    {"Ezekiel", "", "Ezek, Ezk"},
+    {"Daniel", "", "Dan, Dn"},
+    {"Hosea", "", "Hos, Ho"},
+    {"Joel", "", "Jl"},
+    {"Amos", "", "Am"},
+    {"Obadiah", "", "Obad, Ob"},
+    {"Jonah", "", "Jon, Jnh"},
+    {"Micah", "", "Mic, Mi"},
+    {"Nahum", "", "Nah, Na"},
+    {"Habakkuk", "", "Hab, Hb"},
+    {"Zephaniah", "", "Zeph, Zep, Zp"},
+    {"Haggai", "", "Hag, Hg"},
+    {"Zechariah", "", "Zech, Zec, Zc"},
+    {"Malachi", "", "Mal, Ml"},
+    {"Matthew", "", "Matt, Mt"},
+    {"Mark", "", "Mrk, Mar, Mk, Mr"},
+    {"Luke", "", "Luk, Lk"},
+    {"John", "", "Jhn, Jn"},
+    {"Acts", "Acts of the Apostles", "Ac"},
+    {"Romans", "", "Rom, Rm, Ro"},
+    {"1 Corinthians", "", "1 Cor, 1 Co"},
+    {"2 Corinthians", "", "2 Cor, 2 Co"},
+    {"Galatians", "", "Gal, Ga"},
+    {"Ephesians", "", "Eph"},
+    {"Philippians", "", "Phil, Php, Pp"},
+    {"Colossians", "", "Col"},
+    {"1 Thessalonians", "", "1 Thess, 1 Thes, 1 Th"},
+    {"2 Thessalonians", "", "2 Thess, 2 Thes, 2 Th"},
+    {"1 Timothy", "", "1 Tim, 1 Tm, 1 Ti"},
+    {"2 Timothy", "", "2 Tim, 2 Tm, 2 Ti"},
+    {"Titus", "", "Tit, Ti"},
+    {"Philemon", "", "Phlm, Phm"},
+    {"Hebrews", "", "Heb"},
+    {"James", "", "Jas, Jam, Jm"},
+    {"1 Peter", "", "1 Pet, 1 Pt, 1 Pe"},
+    {"2 Peter", "", "2 Pet, 2 Pt, 2 Pe"},
+    {"1 John", "", "1 Jn, 1 Jhn, 1 Jo"},
+    {"2 John", "", "2 Jn, 2 Jhn, 2 Jo"},
+    {"3 John", "", "3 Jn, 3 Jhn, 3 Jo"},
+    {"Jude", "", ""},
+    {"Revelation", "Revelations, Apocalypse", "Rev, Rv"},
+};
+
+const int g_RowCount = int(sizeof(g_Rows) / sizeof(g_Rows[0]));
+
+// A marker for a form that more than one row claims.
+const int g_Ambiguous = -1;
+
+QStringList splitForms(const char* p_List)
+{
+    QStringList forms;
+    for (const QString& form : QString::fromLatin1(p_List).split(QLatin1Char(','))) {
+        const QString trimmed = form.trimmed();
+        if (!trimmed.isEmpty())
+            forms.append(trimmed);
+    }
+    return forms;
+}
+
+void claim(QHash<QString, int>& p_Index, const QString& p_Key, int p_Row)
+{
+    const auto found = p_Index.constFind(p_Key);
+    if (found == p_Index.constEnd())
+        p_Index.insert(p_Key, p_Row);
+    else if (found.value() != p_Row)
+        p_Index.insert(p_Key, g_Ambiguous);
+}
+
+// Built once, on the first lookup: every folded form of the table, and every beginning of three
+// letters or more of the books' names, each with the row it names (or the marker).
+struct BookNameIndex
+{
+    QVector<QString> books;
+    QHash<QString, int> forms;
+    QHash<QString, int> beginnings;
+
+    BookNameIndex()
+    {
+        for (int row = 0; row < g_RowCount; ++row) {
+            books.append(QString::fromLatin1(g_Rows[row].book));
+            for (const QString& form : bookNameForms(g_Rows[row]))
+                claim(forms, foldBookName(form), row);
+            QStringList names = splitForms(g_Rows[row].otherNames);
+            names.prepend(books.last());
+            for (const QString& name : qAsConst(names)) {
+                const QString folded = foldBookName(name);
+                const int ordinal = folded.at(0).isDigit() ? 1 : 0;
+                for (int length = ordinal + 3; length <= folded.size(); ++length)
+                    claim(beginnings, folded.left(length), row);
+            }
+        }
+    }
+};
+
+const BookNameIndex& bookNameIndex()
+{
+    static const BookNameIndex index;
+    return index;
+}
+
+bool isAsciiLetter(QChar p_Char)
+{
+    const ushort c = p_Char.unicode();
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+QChar lower(QChar p_Char)
+{
+    const ushort c = p_Char.unicode();
+    return (c >= 'A' && c <= 'Z') ? QChar(c + ('a' - 'A')) : p_Char;
+}
+
+// The ordinal a word at the start of a name stands for ("ii" -> 2), 0 when none.
+int ordinalWord(const QString& p_Word)
+{
+    static const char* const words[][2] = {{"i", "first"}, {"ii", "second"}, {"iii", "third"}};
+    for (int i = 0; i < 3; ++i)
+        if (p_Word == QLatin1String(words[i][0]) || p_Word == QLatin1String(words[i][1]))
+            return i + 1;
+    return 0;
+}
+
+} // namespace
+
+int bookNameRowCount()
+{
+    return g_RowCount;
+}
+
+const BookNameRow& bookNameRow(int p_Index)
+{
+    return g_Rows[p_Index];
+}
+
+QStringList bookNameForms(const BookNameRow& p_Row)
+{
+    QStringList forms{QString::fromLatin1(p_Row.book)};
+    forms += splitForms(p_Row.otherNames);
+    forms += splitForms(p_Row.abbreviations);
+    return forms;
+}
+
+QString foldBookName(const QString& p_Name)
+{
+    const QChar* chars = p_Name.constData();
+    const int size = p_Name.size();
+    int at = 0;
+    while (at < size && chars[at].isSpace())
+        ++at;
+
+    QString folded;
+    folded.reserve(size);
+    if (at < size && chars[at] >= QLatin1Char('1') && chars[at] <= QLatin1Char('3')) {
+        // "1", "1st", "2nd", "3rd"; the suffix only before a space or period, so that "1Sam"
+        // keeps its "s".
+        const int digit = chars[at].unicode() - '0';
+        folded += chars[at++];
+        static const char* const suffixes[] = {"st", "nd", "rd"};
+        const char* suffix = suffixes[digit - 1];
+        if (at + 2 < size && lower(chars[at]) == QLatin1Char(suffix[0]) &&
+            lower(chars[at + 1]) == QLatin1Char(suffix[1]) &&
+            (chars[at + 2].isSpace() || chars[at + 2] == QLatin1Char('.')))
+            at += 2;
+    } else {
+        // "I", "II", "III", "First", "Second", "Third", as a word of their own: "Is" is Isaiah.
+        int end = at;
+        while (end < size && isAsciiLetter(chars[end]))
+            ++end;
+        if (end < size && end - at <= 6 && chars[end].isSpace()) {
+            QString word;
+            for (int i = at; i < end; ++i)
+                word += lower(chars[i]);
+            if (const int ordinal = ordinalWord(word)) {
+                folded += QLatin1Char(char('0' + ordinal));
+                at = end;
+            }
+        }
+    }
+
+    int letters = 0;
+    for (; at < size; ++at) {
+        const QChar c = chars[at];
+        if (isAsciiLetter(c)) {
+            folded += lower(c);
+            ++letters;
+        } else if (!c.isSpace() && c != QLatin1Char('.')) {
+            return QString();
+        }
+    }
+    return letters > 0 ? folded : QString();
+}
+
+QString bookForFoldedName(const QString& p_Folded)
+{
+    if (p_Folded.isEmpty())
+        return QString();
+    const BookNameIndex& index = bookNameIndex();
+    // A form of the table is never second-guessed by the beginnings of names.
+    const auto form = index.forms.constFind(p_Folded);
+    const int row = form != index.forms.constEnd() ? form.value()
+                                                   : index.beginnings.value(p_Folded, g_Ambiguous);
+    return row == g_Ambiguous ? QString() : index.books.at(row);
+}

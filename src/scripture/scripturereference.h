@@ -1,0 +1,56 @@
+#ifndef QUORVANE_SCRIPTUREREFERENCE_H
+#define QUORVANE_SCRIPTUREREFERENCE_H
+
+#include <QList>
+#include <QString>
+#include <QVector>
+
+class BibleElement;
+
+// A place in the text that a typed reference names: the verses it covers, in reading order, and
+// its name as the book list spells it ("Psalms 23", "John 3:16", "1 Corinthians 13:4-7",
+// "Genesis 1:31-2:3"), not as it was typed.
+struct Passage
+{
+    QString name;
+    // The book's row in the book list (its index in the list of books searched).
+    int book = -1;
+    // Set when the reference names a whole chapter ("Ps 23"); verses then holds all of its
+    // verses, and going there shows the first.
+    BibleElement* chapter = nullptr;
+    // The verses covered, never empty: one for "John 3:16", the range for "13:4-7" (stopped at
+    // the last verse there is when it runs past a chapter's end).
+    QList<BibleElement*> verses;
+};
+
+// A reference as typed, read for its form alone, before any book is looked at: "1 Cor 13:4-7"
+// gives book "1cor", start {13, 4}, end {7}.
+struct TypedReference
+{
+    // The book's name as typed, folded (foldBookName: "1cor"); empty when the reference takes the
+    // book of the one before it ("6:23" in "Rom 3:23; 6:23").
+    QString book;
+    // Typed after a comma: a bare number there goes on where the reference before ended, a verse
+    // after a verse ("18" in "John 3:16, 18"), a chapter after a chapter.
+    bool afterComma = false;
+    // The numbers before a hyphen (or en dash), then those after it; one or two each, a colon or
+    // period between two. endCount is 0 without a range.
+    int start[2] = {0, 0};
+    int startCount = 0;
+    int end[2] = {0, 0};
+    int endCount = 0;
+};
+
+// Reads p_Text as a list of references separated by ';' or ',', for their form alone: empty when
+// any part of it does not read as one (the first must name a book) or it holds no digit.
+QVector<TypedReference> parseReferences(const QString& p_Text);
+
+// Every passage that p_Text names, in the order typed ("Rom 3:23; 6:23" gives two); none when
+// p_Text does not read as a reference (a book name alone, a word, a pattern) or names a chapter
+// or verse that p_Books lack. Case, and spaces around the separators and the whole, do not
+// matter. Cheap enough to ask on every keystroke.
+// In a list, a reference whose chapter or verse the books lack is left out and the others are
+// offered; a book name that names no book, or could name two, makes the whole text none.
+QVector<Passage> findPassages(const QString& p_Text, const QList<BibleElement*>& p_Books);
+
+#endif // QUORVANE_SCRIPTUREREFERENCE_H
