@@ -10,8 +10,9 @@
 #include <algorithm>
 
 // The compiled-in resource collection: every picture loads under both path forms the program
-// writes, with the sizes, image counts and alpha it is drawn for; the data folder lists the one
-// scripture file; the bookmark picture the form names is absent and fails silently.
+// writes, with the sizes, image counts and alpha it is drawn for; the pictures for scaled screens
+// sit where Qt's high-density lookup finds them and show the same artwork; the data folder lists
+// the one scripture file; the bookmark picture the form names is absent and fails silently.
 class TestResources : public QObject
 {
     Q_OBJECT
@@ -21,7 +22,10 @@ private slots:
     void pictures_data();
     void pictures();
     void foldersHoldExactlyTheEntries();
+    void highDensityPictures_data();
+    void highDensityPictures();
     void dataFolderListsTheScriptureFile();
+    void bookPictureShape_data();
     void bookPictureShape();
     void missingBookmarkIsSilentlyNull();
 };
@@ -108,8 +112,49 @@ const QList<Picture>& allPictures()
         {"help.ico", {32}, {}},
         {"Actions-arrow-left.ico", {32, 24, 16}, {}},
         {"Actions-arrow-right.ico", {32, 24, 16}, {}},
+        // For scaled screens: the sizes 125 %, 150 %, 175 % and 200 % ask for.
+        {"the_book@2x.png", {}, QSize(2048, 1456)},
+        {"minimize@2x.ico", {64, 56, 48, 40}, {}},
+        {"exit@2x.ico", {64, 56, 48, 40}, {}},
+        {"help@2x.ico", {64, 56, 48, 40}, {}},
+        {"Actions-arrow-left@2x.ico", {32, 28, 24, 20}, {}},
+        {"Actions-arrow-right@2x.ico", {32, 28, 24, 20}, {}},
     };
     return pictures;
+}
+
+// The largest image of a picture file, premultiplied: where a pixel is transparent its colour
+// does not count.
+QImage largestImage(const QString& p_Path)
+{
+    QImageReader reader(p_Path);
+    QImage largest;
+    for (int i = 0; i < qMax(1, reader.imageCount()); ++i) {
+        if (i > 0 && !reader.jumpToImage(i))
+            break;
+        const QImage image = reader.read();
+        if (image.width() > largest.width())
+            largest = image;
+    }
+    return largest.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// How far two pictures of one size differ: the mean absolute difference over all channels,
+// alpha included, in levels of 255.
+double meanDifference(const QImage& p_A, const QImage& p_B)
+{
+    double sum = 0;
+    for (int y = 0; y < p_A.height(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(p_A.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(p_B.constScanLine(y));
+        for (int x = 0; x < p_A.width(); ++x) {
+            const QRgb a = rowA[x];
+            const QRgb b = rowB[x];
+            sum += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) +
+                   qAbs(qBlue(a) - qBlue(b)) + qAbs(qAlpha(a) - qAlpha(b));
+        }
+    }
+    return sum / (4.0 * p_A.width() * p_A.height());
 }
 
 QStringList g_Messages;
@@ -235,6 +280,49 @@ void TestResources::foldersHoldExactlyTheEntries()
     QCOMPARE(data.compressionAlgorithm(), QResource::NoCompression);
 }
 
+void TestResources::highDensityPictures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("dense");
+    QTest::addColumn<int>("detail"); // how much finer the dense picture's largest image is
+    QTest::newRow("book") << "the_book.png"
+                          << "the_book@2x.png" << 2;
+    for (const char* tab : {"minimize", "exit", "help"})
+        QTest::newRow(tab) << QStringLiteral("%1.ico").arg(QLatin1String(tab))
+                           << QStringLiteral("%1@2x.ico").arg(QLatin1String(tab)) << 2;
+    // The arrows' base file reaches 32 pixels already; their companion adds the sizes between.
+    for (const char* arrow : {"Actions-arrow-left", "Actions-arrow-right"})
+        QTest::newRow(arrow) << QStringLiteral("%1.ico").arg(QLatin1String(arrow))
+                             << QStringLiteral("%1@2x.ico").arg(QLatin1String(arrow)) << 1;
+}
+
+void TestResources::highDensityPictures()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, dense);
+    QFETCH(int, detail);
+    // Qt's high-density lookup (icons, style sheets) looks for the name with "@2x" put before
+    // the extension, in the same folder.
+    const QString base = QStringLiteral(":/images/") + path;
+    const int dot = base.lastIndexOf(QLatin1Char('.'));
+    const QString lookedFor = base.left(dot) + QStringLiteral("@2x") + base.mid(dot);
+    QCOMPARE(lookedFor, QStringLiteral(":/images/") + dense);
+    QVERIFY(QFile::exists(lookedFor));
+    // A file named so is read as drawn for twice the density.
+    QCOMPARE(QImageReader(lookedFor).read().devicePixelRatio(), 2.0);
+
+    // The same artwork: brought down to the base's largest size, the dense picture matches it
+    // but for the smoothing of edges. Another picture (another tab's colours, the other
+    // arrow) differs by far more.
+    const QImage original = largestImage(base);
+    const QImage finer = largestImage(lookedFor);
+    QCOMPARE(finer.width(), original.width() * detail);
+    const QImage reduced =
+        finer.scaled(original.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double difference = meanDifference(reduced, original);
+    QVERIFY2(difference < 6.0, qPrintable(QStringLiteral("mean difference %1").arg(difference)));
+}
+
 void TestResources::dataFolderListsTheScriptureFile()
 {
     // The book catalogue lists the folder exactly so.
@@ -246,32 +334,50 @@ void TestResources::dataFolderListsTheScriptureFile()
     QVERIFY(QFile::exists(folder.filePath(names.first())));
 }
 
+void TestResources::bookPictureShape_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("scale"); // of the picture against the 1024 x 728 one
+    QTest::newRow("100 %") << ":/images/the_book.png" << 1;
+    QTest::newRow("for scaled screens") << ":/images/the_book@2x.png" << 2;
+}
+
 void TestResources::bookPictureShape()
 {
-    const QImage picture =
-        QImage(QStringLiteral("://images/the_book.png")).convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(picture.size(), QSize(1024, 728));
+    QFETCH(QString, path);
+    QFETCH(int, scale);
+    const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(picture.size(), QSize(1024, 728) * scale);
+    // A pixel of the 1024 x 728 picture is scale x scale pixels here; at is its first.
+    const auto at = [&](int p_X, int p_Y) { return picture.pixel(p_X * scale, p_Y * scale); };
+    const auto alphaOf = [&](int p_X, int p_Y) {
+        int most = 0;
+        for (int dy = 0; dy < scale; ++dy)
+            for (int dx = 0; dx < scale; ++dx)
+                most = qMax(most, qAlpha(picture.pixel(p_X * scale + dx, p_Y * scale + dy)));
+        return most;
+    };
 
     // Above the cover, outside the arching page edges, the window is see-through: at both
     // outer corners and over the spine.
     for (int y = 0; y < 12; ++y) {
         for (int x : {0, 1, 511, 512, 1022, 1023})
-            QVERIFY2(qAlpha(picture.pixel(x, y)) == 0,
-                     qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            QVERIFY2(alphaOf(x, y) == 0, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     }
     // The arches rise to the top row over each page.
-    QVERIFY(qAlpha(picture.pixel(256, 0)) > 0);
-    QVERIFY(qAlpha(picture.pixel(767, 0)) > 0);
-    QCOMPARE(qAlpha(picture.pixel(0, 727)), 0);
-    QCOMPARE(qAlpha(picture.pixel(1023, 727)), 0);
+    QVERIFY(alphaOf(256, 0) > 0);
+    QVERIFY(alphaOf(767, 0) > 0);
+    QCOMPARE(alphaOf(0, 727), 0);
+    QCOMPARE(alphaOf(1023, 727), 0);
 
     // Below the top rows everything is opaque but for the rounded corners of the cover.
     int stray = 0;
-    for (int y = 12; y < picture.height(); ++y) {
+    const int corner = 8 * scale;
+    for (int y = 12 * scale; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            const bool corner =
-                (x < 8 || x >= picture.width() - 8) && (y < 20 || y >= picture.height() - 8);
-            if (!corner && qAlpha(picture.pixel(x, y)) != 255)
+            const bool inCorner = (x < corner || x >= picture.width() - corner) &&
+                                  (y < 20 * scale || y >= picture.height() - corner);
+            if (!inCorner && qAlpha(picture.pixel(x, y)) != 255)
                 ++stray;
         }
     }
@@ -279,14 +385,14 @@ void TestResources::bookPictureShape()
 
     // Blank near-white pages, darker towards the spine, on the reddish-brown cover.
     for (const QPoint& page : {QPoint(256, 364), QPoint(767, 364)}) {
-        const QRgb pixel = picture.pixel(page);
+        const QRgb pixel = at(page.x(), page.y());
         QVERIFY(qGray(pixel) >= 241 && qGray(pixel) <= 249);
         QCOMPARE(qRed(pixel), qBlue(pixel));
-        QVERIFY(qGray(picture.pixel(page.x() < 512 ? 505 : 518, 364)) < 241);
+        QVERIFY(qGray(at(page.x() < 512 ? 505 : 518, 364)) < 241);
     }
     for (const QPoint& cover :
          {QPoint(6, 364), QPoint(1017, 364), QPoint(256, 722), QPoint(767, 722)})
-        QCOMPARE(picture.pixel(cover), qRgb(132, 52, 0));
+        QCOMPARE(at(cover.x(), cover.y()), qRgb(132, 52, 0));
 }
 
 void TestResources::missingBookmarkIsSilentlyNull()

@@ -48,19 +48,31 @@ ico() {
     rm -f "$tmp"/*.png
 }
 
-# tab NAME DARK LIGHT SIGN: one of the ribbon tabs that serve as the window's buttons.
+# tab NAME DARK LIGHT SIGN: one of the ribbon tabs that serve as the window's buttons, and its
+# high-density companion NAME@2x.ico (see below).
 tab() {
     sed -e "s|@DARK@|$2|g" -e "s|@LIGHT@|$3|g" -e "s|@SIGN@|$4|" \
         "$src/ribbon_tab.svg.in" >"$tmp/$1.svg"
     ico "$tmp/$1.svg" "$out/$1.ico" 32
+    ico "$tmp/$1.svg" "$out/$1@2x.ico" 64 56 48 40
 }
 
+# The pictures for scaled screens (Windows offers 125 %, 150 %, 175 % and 200 %) sit beside those
+# drawn at 100 %, under the name with "@2x" before the extension: Qt looks for that name when
+# the screen's scale is above 1 (a QIcon, for a file added to it, then offers both files' sizes),
+# and the window picks the book's from it. The icons carry the exact pixel size each of those
+# scales asks for, so none is drawn from a larger or smaller one; the book is twice as wide and
+# high, enough for the window at 200 %, and is scaled down from there.
 png "$src/the_book.svg" 1024 728 "$out/the_book.png"
+png "$src/the_book.svg" 2048 1456 "$out/the_book@2x.png"
 png "$src/logo.svg" 322 40 "$out/logo.png"
 ico "$src/main_icon.svg" "$out/main_icon.ico" 256 128 96 64 48 32 24 16
 ico "$src/help_about.svg" "$out/Actions-help-about.ico" 256 128 96 72 64 48 32 24 16
 ico "$src/arrow_left.svg" "$out/Actions-arrow-left.ico" 32 24 16
 ico "$src/arrow_right.svg" "$out/Actions-arrow-right.ico" 32 24 16
+# The arrows are drawn at 16 pixels at 100 %.
+ico "$src/arrow_left.svg" "$out/Actions-arrow-left@2x.ico" 32 28 24 20
+ico "$src/arrow_right.svg" "$out/Actions-arrow-right@2x.ico" 32 28 24 20
 tab minimize '#0b5c5c' '#1ea3a3' \
     '<path d="M 10.5,17 H 20.5" stroke-width="3"/>'
 tab exit '#5c0606' '#a81c1c' \
