@@ -102,11 +102,23 @@ void setUpHighDpiScaling()
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-#else
+#endif
+#ifdef Q_OS_WIN
+    // Windows offers its scales in quarter steps (125 %, 150 %, 175 %) and gives the exact one.
+    // Qt's default rounding would make 125 % no scaling at all and 150 % twice the size, taller
+    // than a 1080-row screen's work area; the window takes the scale as Windows gives it, and
+    // draws its pictures at that density. Elsewhere the rounding stays: Qt 5 derives the factor
+    // from the physical density on X11, and passed through, a 96-100 dpi screen would become
+    // 1.04.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+#elif QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     // Scaling and high-density pixmaps are always on; Qt 5's rounding of the factor has to be
     // asked for, and on X11 its font resolution, which only the environment can hand to Qt 6.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
+#endif
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
 #if defined(QUORVANE_HAVE_XCB) && QT_CONFIG(xcb)
     if (const int dpi = qt5X11FontDpi()) {
         qputenv("QT_FONT_DPI", QByteArray::number(dpi));

@@ -26,10 +26,11 @@ inline QString fromUtf8UpToNul(const QByteArray& p_Bytes)
                              static_cast<int>(qstrnlen(p_Bytes.constData(), p_Bytes.size())));
 }
 
-// Before the application object is made: let the window grow with a high-density screen, by a
-// whole factor as under Qt 5 (Qt 6 always scales, but by the screen's fractional factor, which
-// would blur the pictures and move the window's shaped edge off the pixel grid), and on X11 size
-// fonts by the screen's resolution as Qt 5 does. Once the application object exists,
+// Before the application object is made: let the window grow with a high-density screen. On
+// Windows by the exact scale the system gives (125 %, 150 %, 175 %); elsewhere by a whole factor
+// as under Qt 5 (Qt 6 would take the screen's fractional factor, and on X11 the factor comes from
+// the physical density, which is seldom a step the user chose), and on X11 fonts are sized by
+// the screen's resolution as Qt 5 does. Once the application object exists,
 // highDpiScalingSetUp() clears what only its start needed.
 void setUpHighDpiScaling();
 void highDpiScalingSetUp();
