@@ -110,29 +110,49 @@ void claim(QHash<QString, int>& p_Index, const QString& p_Key, int p_Row)
         p_Index.insert(p_Key, g_Ambiguous);
 }
 
-// Built once, on the first lookup: every folded form of the table, and every beginning of three
-// letters or more of the books' names, each with the row it names (or the marker).
+// Built once, on the first lookup: every folded form of the table with the row it names (or the
+// marker), and the folded names whose beginnings count. Beginnings are looked for by a scan of
+// these ninety names rather than kept: the scan costs less than a microsecond, keeping every
+// beginning would cost the first keystroke a thousand strings.
 struct BookNameIndex
 {
     QVector<QString> books;
     QHash<QString, int> forms;
-    QHash<QString, int> beginnings;
+    QVector<QPair<QString, int>> names;
 
     BookNameIndex()
     {
+        forms.reserve(4 * g_RowCount);
         for (int row = 0; row < g_RowCount; ++row) {
             books.append(QString::fromLatin1(g_Rows[row].book));
-            for (const QString& form : bookNameForms(g_Rows[row]))
-                claim(forms, foldBookName(form), row);
-            QStringList names = splitForms(g_Rows[row].otherNames);
-            names.prepend(books.last());
-            for (const QString& name : qAsConst(names)) {
-                const QString folded = foldBookName(name);
-                const int ordinal = folded.at(0).isDigit() ? 1 : 0;
-                for (int length = ordinal + 3; length <= folded.size(); ++length)
-                    claim(beginnings, folded.left(length), row);
+            const QString name = foldBookName(books.last());
+            claim(forms, name, row);
+            names.append({name, row});
+            for (const QString& other : splitForms(g_Rows[row].otherNames)) {
+                const QString folded = foldBookName(other);
+                claim(forms, folded, row);
+                names.append({folded, row});
             }
+            for (const QString& abbreviation : splitForms(g_Rows[row].abbreviations))
+                claim(forms, foldBookName(abbreviation), row);
         }
+    }
+
+    // The row whose names alone begin with p_Folded, the marker when none or several do.
+    int rowBeginning(const QString& p_Folded) const
+    {
+        const int ordinal = p_Folded.at(0).isDigit() ? 1 : 0;
+        if (p_Folded.size() - ordinal < 3)
+            return g_Ambiguous;
+        int found = g_Ambiguous;
+        for (const auto& name : names) {
+            if (name.second == found || !name.first.startsWith(p_Folded))
+                continue;
+            if (found != g_Ambiguous)
+                return g_Ambiguous;
+            found = name.second;
+        }
+        return found;
     }
 };
 
@@ -241,7 +261,6 @@ QString bookForFoldedName(const QString& p_Folded)
     const BookNameIndex& index = bookNameIndex();
     // A form of the table is never second-guessed by the beginnings of names.
     const auto form = index.forms.constFind(p_Folded);
-    const int row = form != index.forms.constEnd() ? form.value()
-                                                   : index.beginnings.value(p_Folded, g_Ambiguous);
+    const int row = form != index.forms.constEnd() ? form.value() : index.rowBeginning(p_Folded);
     return row == g_Ambiguous ? QString() : index.books.at(row);
 }
