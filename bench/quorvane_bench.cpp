@@ -3,6 +3,7 @@
 #include "bibleelement.h"
 #include "mainwindow.h"
 #include "qtcompat.h"
+#include "scripturereference.h"
 #include "searchpool.h"
 #include "verseindex.h"
 #include "versematcher.h"
@@ -656,6 +657,24 @@ void BM_QtCaseInsensitiveScan(benchmark::State& p_State)
     p_State.counters["hits"] = hits;
 }
 
+// A typed Bible reference read and looked up over the whole text, as every keystroke in the
+// search field asks; the last is a word, which is no reference.
+const char* const g_References[] = {"John 3:16", "1 Cor 13:4-7", "love"};
+
+void BM_FindPassages(benchmark::State& p_State)
+{
+    const QList<BibleElement*>& books = MainWindowInspector::books(window());
+    const QString text = QString::fromUtf8(g_References[p_State.range(0)]);
+    int verses = 0;
+    for (auto _ : p_State) {
+        const QVector<Passage> passages = findPassages(text, books);
+        verses = passages.isEmpty() ? 0 : passages.first().verses.size();
+        benchmark::DoNotOptimize(verses);
+    }
+    p_State.SetLabel(text.toStdString());
+    p_State.counters["verses"] = verses;
+}
+
 // ripgrep over a one-verse-a-line export of the same text, process start included.
 QString g_ExportFile;
 
@@ -743,6 +762,10 @@ void registerAll()
             ->Unit(benchmark::kMillisecond);
     for (int i = 0; i < queryCount; ++i)
         benchmark::RegisterBenchmark("Ripgrep", BM_Ripgrep)->Arg(i)->Unit(benchmark::kMillisecond);
+    for (int i = 0; i < int(sizeof(g_References) / sizeof(g_References[0])); ++i)
+        benchmark::RegisterBenchmark("FindPassages", BM_FindPassages)
+            ->Arg(i)
+            ->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace
