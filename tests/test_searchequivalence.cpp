@@ -3,6 +3,7 @@
 // result to the plain definition: the verses where a case-insensitive QRegExp finds a match
 // (QRegExp::indexIn), grouped by book and chapter in reading order. The engine is checked on the
 // whole text directly as well as through the window.
+#include "datafiles.h"
 #include "searchfixtures.h"
 #include "testsupport.h"
 #include "verseindex.h"
@@ -72,49 +73,6 @@ QStringList expectedTree(const QList<BibleElement*>& p_Books, const QString& p_P
     return lines;
 }
 
-QString xmlEscaped(const QString& p_Text)
-{
-    QString out;
-    for (const QChar c : p_Text) {
-        if (c == QLatin1Char('&'))
-            out += QStringLiteral("&amp;");
-        else if (c == QLatin1Char('"'))
-            out += QStringLiteral("&quot;");
-        else if (c == QLatin1Char('<'))
-            out += QStringLiteral("&lt;");
-        else if (c.unicode() < 0x20)
-            out += QStringLiteral("&#%1;").arg(c.unicode());
-        else
-            out += c;
-    }
-    return out;
-}
-
-// Writes a data file of books, each of chapters of the given verse texts.
-QString writeDataFile(const QTemporaryDir& p_Dir, const QString& p_Name, const BookTexts& p_Books)
-{
-    QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<BIBLE NAME=\"fixture\">\n");
-    for (const auto& book : p_Books) {
-        xml += QStringLiteral("<BOOK NAME=\"%1\">\n").arg(book.first);
-        for (int c = 0; c < book.second.size(); ++c) {
-            xml += QStringLiteral("<CHAPTER NUMBER=\"%1\">\n").arg(c + 1);
-            const QStringList& verses = book.second.at(c);
-            for (int v = 0; v < verses.size(); ++v)
-                xml += QStringLiteral("<VERSE NUMBER=\"%1\" TEXT=\"%2\"/>\n")
-                           .arg(v + 1)
-                           .arg(xmlEscaped(verses.at(v)));
-            xml += QStringLiteral("</CHAPTER>\n");
-        }
-        xml += QStringLiteral("</BOOK>\n");
-    }
-    xml += QStringLiteral("</BIBLE>\n");
-    const QString path = p_Dir.filePath(p_Name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(qCompress(xml.toUtf8(), 9));
-    return path;
-}
-
 // Verses as long as the longest patterns the search takes, some matching them, some holding only
 // their literals, one with cased letters outside ASCII.
 BookTexts longBooks()
@@ -127,19 +85,6 @@ BookTexts longBooks()
                QStringLiteral("love and the earth"), QString(16000, QLatin1Char('.')),
                QStringLiteral("aa").repeated(8000), QStringLiteral("zq"),
                QStringLiteral("\u00C9e").repeated(8000), QStringLiteral("e")}}}};
-}
-
-// A window that holds only the books of one data file.
-std::unique_ptr<MainWindow> windowOver(const QString& p_File)
-{
-    std::unique_ptr<MainWindow> window;
-    {
-        FixtureData none{QString()};
-        window = std::make_unique<MainWindow>();
-    }
-    MainWindowInspector inspector(*window);
-    inspector.readBookFromFile(p_File);
-    return window;
 }
 
 // Samples the result tree at every turn of the event loop while it is alive.

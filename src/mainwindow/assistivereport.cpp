@@ -1,5 +1,6 @@
 #include "accessiblewidgets.h"
 #include "mainwindow.h"
+#include "resultrows.h"
 #include "ui_mainwindow.h"
 #include "versesearch.h"
 
@@ -146,7 +147,7 @@ void MainWindow::setUpAccessibility()
 void MainWindow::announceVerse()
 {
     const QString reference = ui->name_edit->text();
-    const QString text = ui->text_label->text();
+    const QString text = shownVerseText();
     ui->name_edit->setAccessibleName(reference.isEmpty() ? m_IdleReferenceName : reference);
     ui->text_label->setAccessibleName(text.isEmpty() ? m_IdleTextName : text);
     const QString reading = reference.isEmpty() ? m_IdleReadingDescription
@@ -168,7 +169,7 @@ void MainWindow::speakVerse()
     // and all.
     if (ui->contents_list->hasFocus())
         return;
-    m_Spoken->say(reference, ui->text_label->text());
+    m_Spoken->say(reference, shownVerseText());
 }
 
 // Each change of the search text starts a search. Until its tree is complete the results say
@@ -193,14 +194,17 @@ void MainWindow::speakCount()
 }
 
 // "12 verses in 3 books": the result tree holds books, their chapters and, beneath those, the
-// verses found.
+// verses found. The rows of a typed reference go first and are no hits: they are not counted.
 void MainWindow::describeResults()
 {
     QTreeWidget* tree = ui->found_tree;
-    const int books = tree->topLevelItemCount();
+    int books = 0;
     int verses = 0;
-    for (int b = 0; b < books; ++b) {
+    for (int b = 0; b < tree->topLevelItemCount(); ++b) {
         const QTreeWidgetItem* book = tree->topLevelItem(b);
+        if (book->data(0, ResultRows::BookRole).isValid())
+            continue;
+        ++books;
         for (int c = 0; c < book->childCount(); ++c)
             verses += book->child(c)->childCount();
     }

@@ -1,5 +1,6 @@
 #include "bibleelement.h"
 #include "mainwindow.h"
+#include "resultrows.h"
 #include "ui_mainwindow.h"
 
 #include <QTreeWidgetItem>
@@ -58,16 +59,23 @@ void MainWindow::itemClicked(QTreeWidgetItem* p_Item, QTreeWidgetItem* p_Id)
     announceVerse();
 }
 
-// The result tree follows mouse clicks only.
+// The result tree follows mouse clicks only (and Return on a row). A hit is shown with what the
+// search matched in it marked; the row of a typed reference goes to that place instead.
 void MainWindow::itemClicked(QTreeWidgetItem* p_Item, int p_Id)
 {
     Q_UNUSED(p_Id)
+    if (p_Item && p_Item->data(0, ResultRows::BookRole).isValid()) {
+        goToPassage(p_Item);
+        return;
+    }
     showItem(p_Item);
     announceVerse();
+    markShownHit();
 }
 
 void MainWindow::showItem(QTreeWidgetItem* p_Item)
 {
+    dropMarks();
     ui->text_label->setText(QString());
     ui->name_edit->setText(QString());
     if (!p_Item)

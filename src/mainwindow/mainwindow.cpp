@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "keyboardaid.h"
+#include "matchfinder.h"
 #include "qtcompat.h"
 #include "ui_mainwindow.h"
 #include "versesearch.h"
@@ -45,6 +46,7 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
          ui->close_button},
         ui->centralWidget, this);
     setUpAccessibility();
+    setUpReadingAids();
 
     fillBooks();
 }
@@ -54,6 +56,8 @@ MainWindow::~MainWindow()
     // The search's threads read the verse texts: they end before the elements go.
     delete m_Search;
     m_Search = nullptr;
+    delete m_Marks;
+    m_Marks = nullptr;
     delete ui;
     // The elements themselves are child objects and go with the window.
     m_Books.clear();

@@ -4,8 +4,13 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <QVector>
+
+struct MatchSpan;
 
 class BibleElement;
+class MatchFinder;
+class QContextMenuEvent;
 class QMouseEvent;
 class QResizeEvent;
 class QShowEvent;
@@ -32,6 +37,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* p_Event) override;
     void resizeEvent(QResizeEvent* p_Event) override;
     void showEvent(QShowEvent* p_Event) override;
+    bool eventFilter(QObject* p_Watched, QEvent* p_Event) override;
 
 private slots:
     void showAboutDialog();
@@ -56,6 +62,24 @@ private:
     void speakCount();
     void describeResults();
 
+    // What a reader does every day (readingaids.cpp): going to a typed reference, Return in the
+    // search field, Ctrl+F, copying and the size of the text.
+    void setUpReadingAids();
+    void goToPassage(QTreeWidgetItem* p_Row);
+    void goToVerse(int p_Book, BibleElement* p_Verse);
+    void openAdjacentResult(bool p_Forward);
+    void focusSearch();
+    bool copyFrom(QWidget* p_Widget);
+    bool showCopyMenu(QWidget* p_Widget, const QContextMenuEvent& p_Event);
+    void zoomText(int p_Steps);
+    void setTextSize(int p_Step);
+    // The matches of the search in a hit that is shown (matchmarks.cpp).
+    void markShownHit();
+    void showMarks(quint64 p_Ticket, const QVector<MatchSpan>& p_Spans);
+    void dropMarks();
+    // The text of the verse shown, without marks; empty while none is shown.
+    QString shownVerseText() const;
+
     Ui::MainWindow* ui;
     QList<BibleElement*> m_Books;
     int m_DragX = 0;
@@ -79,6 +103,13 @@ private:
     static constexpr int TypingPause = 500;
     QTimer* m_TypingPause = nullptr;
     bool m_CountToSpeak = false;
+
+    // The size of the reading area's type: an index into TextSizes (readingaids.cpp).
+    int m_TextSize = 0;
+    int m_WheelTurn = 0;
+    MatchFinder* m_Marks = nullptr;
+    quint64 m_MarkTicket = 0;
+    BibleElement* m_MarkedVerse = nullptr;
 
     friend class MainWindowInspector;
 };

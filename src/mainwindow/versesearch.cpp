@@ -60,11 +60,17 @@ std::shared_ptr<const VerseIndex> VerseSearch::indexFor(const QList<BibleElement
     return m_Index;
 }
 
-void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_Books)
+void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_Books,
+                        const QList<QTreeWidgetItem*>& p_Leading)
 {
     QElapsedTimer clock;
     clock.start();
     detachTree();
+    if (!p_Leading.isEmpty()) {
+        m_Tree->addTopLevelItems(p_Leading);
+        for (const QTreeWidgetItem* item : p_Leading)
+            m_TreeItems += 1 + item->childCount();
+    }
     m_Reported = false;
     const auto matcher = std::make_shared<const VerseMatcher>(indexFor(p_Books), p_Pattern);
     if (matcher->needsEngine()) {

@@ -37,7 +37,10 @@ public:
     // Builds the index of p_Books on another thread, so that the first search finds it ready.
     // The books must not change while it runs.
     void prepare(const QList<BibleElement*>& p_Books);
-    void start(const QString& p_Pattern, const QList<BibleElement*>& p_Books);
+    // p_Leading are rows that go first in the tree, above the hits (the places a typed
+    // reference names); the tree takes them over.
+    void start(const QString& p_Pattern, const QList<BibleElement*>& p_Books,
+               const QList<QTreeWidgetItem*>& p_Leading = {});
 
     // Whether the tree of the last search is still being completed.
     bool isRunning() const { return m_EngineRunning || m_Shown < m_Hits.size(); }

@@ -1,0 +1,76 @@
+#include "wrappinglabel.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextOption>
+#include <cmath>
+
+void WrappingLabel::layOut(QTextDocument& p_Document, qreal p_Width) const
+{
+    p_Document.setDefaultFont(font());
+    p_Document.setDocumentMargin(0);
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    p_Document.setDefaultTextOption(option);
+    if (textFormat() == Qt::RichText ||
+        (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())))
+        p_Document.setHtml(text());
+    else
+        p_Document.setPlainText(text());
+    p_Document.setTextWidth(p_Width);
+}
+
+QSize WrappingLabel::frame() const
+{
+    const QMargins margins = contentsMargins();
+    return QSize(margins.left() + margins.right() + 2 * margin(),
+                 margins.top() + margins.bottom() + 2 * margin());
+}
+
+int WrappingLabel::heightForWidth(int p_Width) const
+{
+    if (text().isEmpty())
+        return frame().height();
+    QTextDocument document;
+    layOut(document, qMax(1, p_Width - frame().width()));
+    return int(std::ceil(document.size().height())) + frame().height();
+}
+
+QSize WrappingLabel::sizeHint() const
+{
+    // As wide as the text would like up to about a line of prose; the layout gives the width.
+    const int width = qMin(fontMetrics().averageCharWidth() * 60, 600);
+    return QSize(width, heightForWidth(width));
+}
+
+QSize WrappingLabel::minimumSizeHint() const
+{
+    // Any width will do: the text breaks wherever it has to.
+    return QSize(fontMetrics().averageCharWidth() * 2 + frame().width(),
+                 fontMetrics().height() + frame().height());
+}
+
+void WrappingLabel::paintEvent(QPaintEvent* p_Event)
+{
+    Q_UNUSED(p_Event)
+    if (text().isEmpty())
+        return;
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    QTextDocument document;
+    layOut(document, area.width());
+    qreal top = area.top();
+    const qreal spare = area.height() - document.size().height();
+    if (spare > 0 && (alignment() & Qt::AlignVCenter))
+        top += spare / 2;
+    else if (spare > 0 && (alignment() & Qt::AlignBottom))
+        top += spare;
+
+    QPainter painter(this);
+    painter.translate(area.left(), top);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
+    context.clip = QRectF(0, 0, area.width(), area.height() - (top - area.top()));
+    document.documentLayout()->draw(&painter, context);
+}

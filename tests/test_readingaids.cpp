@@ -1,0 +1,679 @@
+// What a reader does every day, through the real window over the whole text: going to a typed
+// reference, Return in the search field, Ctrl+F, copying, the marks in a hit shown and the size
+// of the type.
+#include "datafiles.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// The first row of the result tree that a hit's verse stands on, in tree order.
+QTreeWidgetItem* firstHit(QTreeWidget* p_Tree)
+{
+    for (QTreeWidgetItemIterator it(p_Tree); *it; ++it) {
+        if ((*it)->parent() && (*it)->childCount() == 0 && (*it)->data(0, Qt::UserRole).isValid() &&
+            !(*it)->data(0, Qt::UserRole + 1).isValid())
+            return *it;
+    }
+    return nullptr;
+}
+
+QList<QTreeWidgetItem*> hitRows(QTreeWidget* p_Tree)
+{
+    QList<QTreeWidgetItem*> rows;
+    for (QTreeWidgetItemIterator it(p_Tree); *it; ++it) {
+        if ((*it)->parent() && (*it)->parent()->parent() && (*it)->data(0, Qt::UserRole).isValid())
+            rows << *it;
+    }
+    return rows;
+}
+
+// The rows above the hits that go to a typed reference, by the names of their places.
+QStringList offeredPlaces(QTreeWidget* p_Tree)
+{
+    QStringList places;
+    const QString lead = QStringLiteral("Go to ");
+    for (int r = 0; r < p_Tree->topLevelItemCount(); ++r) {
+        const QString text = p_Tree->topLevelItem(r)->text(0);
+        if (text.startsWith(lead))
+            places << text.mid(lead.size());
+    }
+    return places;
+}
+
+// The parts of a verse shown with marks that are marked, as plain text.
+QStringList markedParts(const QLabel* p_Label)
+{
+    QStringList parts;
+    if (p_Label->textFormat() != Qt::RichText)
+        return parts;
+    static const QRegularExpression mark(QStringLiteral("<span style=\"[^\"]*\">(.*?)</span>"));
+    auto it = mark.globalMatch(p_Label->text());
+    while (it.hasNext()) {
+        QTextDocument part;
+        part.setHtml(it.next().captured(1));
+        parts << part.toPlainText();
+    }
+    return parts;
+}
+
+} // namespace
+
+class TestReadingAids : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void references_data();
+    void references();
+    void rangeRowListsItsVerses();
+    void steppingGoesOnFromReference();
+    void returnWalksTheHits();
+    void ctrlFTakesTheFocusToTheSearch();
+
+    void copying_data();
+    void copying();
+    void searchFieldKeepsItsOwnCopy();
+    void copyMenuOffersTheReference();
+
+    void textSize_data();
+    void textSize();
+    void longNameWrapsAtLargestSize();
+
+    void marks_data();
+    void marks();
+    void marksOnlyOnHits();
+    void markedTextStaysText();
+    void slowMarksLeaveWindowFree();
+
+private:
+    void type(const QString& p_Text);
+    void openFromSearchField(const QString& p_Text);
+    void showHit(const QString& p_Pattern, const QString& p_Verse);
+    QString shownName() const { return ui->name_edit->text(); }
+
+    MainWindow* m_Window = nullptr;
+    Ui::MainWindow* ui = nullptr;
+};
+
+void TestReadingAids::initTestCase()
+{
+    // The reading area's labels take their size from the window's style sheet in pixels.
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+}
+
+void TestReadingAids::init()
+{
+    m_Window = new MainWindow;
+    ui = MainWindowInspector(*m_Window).ui();
+    m_Window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_Window));
+    QApplication::setActiveWindow(m_Window);
+    QCOMPARE(shownName(), QStringLiteral("Genesis 1:1"));
+}
+
+void TestReadingAids::cleanup()
+{
+    delete m_Window;
+    m_Window = nullptr;
+}
+
+void TestReadingAids::type(const QString& p_Text)
+{
+    ui->search_edit->setFocus();
+    ui->search_edit->selectAll();
+    // QTest spells out ASCII keys only; anything else comes as a key with its text, as an input
+    // method would send it.
+    for (const QChar c : p_Text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(ui->search_edit, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, ui->search_edit, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+    }
+    QCOMPARE(ui->search_edit->text(), p_Text);
+    QVERIFY(searchFinished(*m_Window));
+}
+
+void TestReadingAids::openFromSearchField(const QString& p_Text)
+{
+    type(p_Text);
+    QTest::keyClick(ui->search_edit, Qt::Key_Return);
+}
+
+// Shows p_Verse from the hits of p_Pattern, as a reader does with Return on its row.
+void TestReadingAids::showHit(const QString& p_Pattern, const QString& p_Verse)
+{
+    type(p_Pattern);
+    const QList<QTreeWidgetItem*> rows =
+        ui->found_tree->findItems(p_Verse, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY2(!rows.isEmpty(), qPrintable(p_Verse + QStringLiteral(" is no hit")));
+    ui->found_tree->setFocus();
+    ui->found_tree->setCurrentItem(rows.first());
+    QTest::keyClick(ui->found_tree, Qt::Key_Return);
+    QCOMPARE(shownName(), p_Verse);
+}
+
+// What readers type, and where Return takes them. "offered" lists the places of the rows above
+// the hits ("" for none); "shown" is the verse shown after Return: "*" the first hit, "" none
+// (the display keeps Genesis 1:1).
+void TestReadingAids::references_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("book, chapter and verse") << "John 3:16"
+                                             << "John 3:16"
+                                             << "John 3:16";
+    QTest::newRow("short form, dot, spaces, case") << "  jn 3 . 16 "
+                                                   << "John 3:16"
+                                                   << "John 3:16";
+    QTest::newRow("chapter alone") << "Ps 23"
+                                   << "Psalms 23"
+                                   << "Psalms 23:1";
+    QTest::newRow("other name") << "Psalm 119:105"
+                                << "Psalms 119:105"
+                                << "Psalms 119:105";
+    QTest::newRow("name of words") << "Song of Songs 2:4"
+                                   << "Song of Solomon 2:4"
+                                   << "Song of Solomon 2:4";
+    QTest::newRow("common slip") << "Revelations 21:4"
+                                 << "Revelation 21:4"
+                                 << "Revelation 21:4";
+    QTest::newRow("number joined") << "1Cor13:4-7"
+                                   << "1 Corinthians 13:4-7"
+                                   << "1 Corinthians 13:4";
+    QTest::newRow("roman number") << "I Corinthians 13:4"
+                                  << "1 Corinthians 13:4"
+                                  << "1 Corinthians 13:4";
+    QTest::newRow("number in words") << "Second Kings 2:11"
+                                     << "2 Kings 2:11"
+                                     << "2 Kings 2:11";
+    QTest::newRow("one-chapter book") << "Jude 3"
+                                      << "Jude 1:3"
+                                      << "Jude 1:3";
+    QTest::newRow("range across chapters") << "Gen 1:31-2:3"
+                                           << "Genesis 1:31-2:3"
+                                           << "Genesis 1:31";
+    QTest::newRow("en dash, past the chapter's end")
+        << QString::fromUtf8("John 3:35\u201399") << "John 3:35-36"
+        << "John 3:35";
+    QTest::newRow("list") << "Rom 3:23; 6:23"
+                          << "Romans 3:23; Romans 6:23"
+                          << "Romans 3:23";
+    QTest::newRow("deuterocanonical") << "Sir 1:1"
+                                      << "Sirach 1:1"
+                                      << "Sirach 1:1";
+    QTest::newRow("missing chapter") << "John 22"
+                                     << ""
+                                     << "";
+    QTest::newRow("missing verse") << "John 3:99"
+                                   << ""
+                                   << "";
+    QTest::newRow("bare book name") << "Job"
+                                    << ""
+                                    << "*";
+    QTest::newRow("word that begins like a book") << "mark"
+                                                  << ""
+                                                  << "*";
+    QTest::newRow("words that begin like a book") << "acts of"
+                                                  << ""
+                                                  << "*";
+    QTest::newRow("pattern that looks like one") << "John 3:1\\d"
+                                                 << ""
+                                                 << "";
+    QTest::newRow("short form of three books") << "Ju 1"
+                                               << ""
+                                               << "";
+}
+
+void TestReadingAids::references()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, offered);
+    QFETCH(QString, shown);
+
+    type(typed);
+    QCOMPARE(offeredPlaces(ui->found_tree).join(QStringLiteral("; ")), offered);
+    QString expected = shown.isEmpty() ? QStringLiteral("Genesis 1:1") : shown;
+    if (shown == QLatin1String("*")) {
+        QTreeWidgetItem* hit = firstHit(ui->found_tree);
+        QVERIFY2(hit, "the pattern found nothing");
+        expected = hit->text(0);
+    }
+    QTest::keyClick(ui->search_edit, Qt::Key_Return);
+    QCOMPARE(shownName(), expected);
+    QVERIFY(ui->search_edit->hasFocus());
+    if (!offered.isEmpty()) {
+        // A reference is a place to read on from: its book and verse are current.
+        QCOMPARE(ui->book_box->currentItem()->text(), expected.section(QLatin1Char(' '), 0, -2));
+        QCOMPARE(ui->contents_list->currentItem()->text(0), expected);
+    } else {
+        QCOMPARE(ui->book_box->currentRow(), 0);
+    }
+}
+
+// A range's row lists its verses; neither it nor they count among the hits.
+void TestReadingAids::rangeRowListsItsVerses()
+{
+    type(QStringLiteral("1 Cor 13:4-7"));
+    QTreeWidgetItem* row = ui->found_tree->topLevelItem(0);
+    QVERIFY(row);
+    QCOMPARE(row->text(0), QStringLiteral("Go to 1 Corinthians 13:4-7"));
+    QStringList verses;
+    for (int v = 0; v < row->childCount(); ++v)
+        verses << row->child(v)->text(0);
+    QCOMPARE(verses, QStringList({"1 Corinthians 13:4", "1 Corinthians 13:5", "1 Corinthians 13:6",
+                                  "1 Corinthians 13:7"}));
+    QCOMPARE(ui->found_tree->accessibleDescription(), QStringLiteral("No verses found"));
+
+    // A verse of the range goes to itself.
+    ui->found_tree->setFocus();
+    ui->found_tree->setCurrentItem(row->child(2));
+    QTest::keyClick(ui->found_tree, Qt::Key_Return);
+    QCOMPARE(shownName(), QStringLiteral("1 Corinthians 13:6"));
+    QCOMPARE(ui->contents_list->currentItem()->text(0), QStringLiteral("1 Corinthians 13:6"));
+}
+
+void TestReadingAids::steppingGoesOnFromReference()
+{
+    openFromSearchField(QStringLiteral("John 3:16"));
+    QCOMPARE(shownName(), QStringLiteral("John 3:16"));
+    ui->next_button->click();
+    QCOMPARE(shownName(), QStringLiteral("John 3:17"));
+    ui->prev_button->click();
+    ui->prev_button->click();
+    QCOMPARE(shownName(), QStringLiteral("John 3:15"));
+
+    // From the last verse of a book the next step opens the next book.
+    openFromSearchField(QStringLiteral("Gen 50:26"));
+    QCOMPARE(shownName(), QStringLiteral("Genesis 50:26"));
+    ui->next_button->click();
+    QCOMPARE(shownName(), QStringLiteral("Exodus 1:1"));
+}
+
+// Return, Return again and Shift+Return walk the hits in the tree's order, from the field.
+void TestReadingAids::returnWalksTheHits()
+{
+    type(QStringLiteral("wept"));
+    const QList<QTreeWidgetItem*> hits = hitRows(ui->found_tree);
+    QVERIFY(hits.size() > 3);
+    // Shift+Return before any hit is shown has nothing before it.
+    QTest::keyClick(ui->search_edit, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(shownName(), QStringLiteral("Genesis 1:1"));
+
+    QTest::keyClick(ui->search_edit, Qt::Key_Return);
+    QCOMPARE(shownName(), hits.at(0)->text(0));
+    QTest::keyClick(ui->search_edit, Qt::Key_Return);
+    QCOMPARE(shownName(), hits.at(1)->text(0));
+    QTest::keyClick(ui->search_edit, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(shownName(), hits.at(2)->text(0));
+    QTest::keyClick(ui->search_edit, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(shownName(), hits.at(1)->text(0));
+    QVERIFY(ui->search_edit->hasFocus());
+    // A hit is no place to read on from: the chapter tree stays where it was.
+    QCOMPARE(ui->contents_list->currentItem()->text(0), QStringLiteral("Genesis 1:1"));
+
+    // The last hit is the end of the walk.
+    ui->found_tree->setCurrentItem(hits.last());
+    QTest::keyClick(ui->search_edit, Qt::Key_Return);
+    QCOMPARE(shownName(), hits.at(1)->text(0));
+    QCOMPARE(ui->found_tree->currentItem(), hits.last());
+}
+
+void TestReadingAids::ctrlFTakesTheFocusToTheSearch()
+{
+    type(QStringLiteral("light"));
+    ui->book_box->setFocus();
+    QVERIFY(ui->book_box->hasFocus());
+    QTest::keyClick(ui->book_box, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(ui->search_edit->hasFocus());
+    QCOMPARE(ui->search_edit->selectedText(), QStringLiteral("light"));
+    // Typing replaces the search at once.
+    QTest::keyClicks(ui->search_edit, QStringLiteral("Jn 1:5"));
+    QCOMPARE(ui->search_edit->text(), QStringLiteral("Jn 1:5"));
+}
+
+// Ctrl+C in each place. "place" is the reference or pattern typed first; "row" the row made
+// current in the tree (none for the reading area). The copy is checked by its first line, its
+// last line and its number of lines.
+void TestReadingAids::copying_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("lines");
+
+    QTest::newRow("verse in the chapter tree") << "chapters"
+                                               << "John 11:35"
+                                               << "John 11:35"
+                                               << "Jesus wept."
+                                               << "John 11:35 (WEB)" << 2;
+    QTest::newRow("chapter in the chapter tree") << "chapters"
+                                                 << "Ps 117"
+                                                 << "Psalms 117"
+                                                 << "Psalms 117 (WEB)"
+                                                 << "Praise Yah!" << 6;
+    QTest::newRow("hit") << "results"
+                         << "Jesus wept"
+                         << "John 11:35"
+                         << "Jesus wept."
+                         << "John 11:35 (WEB)" << 2;
+    QTest::newRow("chapter of hits, the whole chapter")
+        << "results"
+        << "Jesus wept"
+        << "John 11"
+        << "John 11 (WEB)"
+        << "57 Now the chief priests and the Pharisees had commanded that if anyone knew where "
+           "he was, he should report it, that they might seize him."
+        << 58;
+    QTest::newRow("range") << "results"
+                           << "John 11:35-36"
+                           << "Go to John 11:35-36"
+                           << "35 Jesus wept."
+                           << "John 11:35-36 (WEB)" << 3;
+    QTest::newRow("chapter of a reference") << "results"
+                                            << "Ps 117"
+                                            << "Go to Psalms 117"
+                                            << "Psalms 117 (WEB)"
+                                            << "Praise Yah!" << 6;
+    QTest::newRow("reading area") << "reading"
+                                  << "John 11:35"
+                                  << ""
+                                  << "Jesus wept."
+                                  << "John 11:35 (WEB)" << 2;
+}
+
+void TestReadingAids::copying()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, typed);
+    QFETCH(QString, row);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(int, lines);
+
+    openFromSearchField(typed);
+    QApplication::clipboard()->setText(QStringLiteral("nothing yet"));
+    QWidget* target = ui->scrollArea;
+    if (where != QLatin1String("reading")) {
+        QTreeWidget* tree = where == QLatin1String("chapters") ? ui->contents_list : ui->found_tree;
+        const QList<QTreeWidgetItem*> rows =
+            tree->findItems(row, Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY2(!rows.isEmpty(), qPrintable(row));
+        tree->setCurrentItem(rows.first());
+        target = tree;
+    }
+    target->setFocus();
+    QVERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+
+    // Plain text with one kind of line break: the lines of poetry (stored as CR LF) included.
+    QVERIFY(!QApplication::clipboard()->text().contains(QLatin1Char('\r')));
+    const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    QCOMPARE(copied.constFirst(), first);
+    QCOMPARE(copied.constLast(), last);
+    QCOMPARE(copied.size(), lines);
+    if (typed.startsWith(QLatin1String("Ps")))
+        QCOMPARE(copied.at(2), QStringLiteral("Extol him, all you peoples!"));
+}
+
+void TestReadingAids::searchFieldKeepsItsOwnCopy()
+{
+    type(QStringLiteral("faith.*hope"));
+    ui->search_edit->setSelection(0, 5);
+    QTest::keyClick(ui->search_edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("faith"));
+}
+
+// Shift+F10 in the reading area opens the menu of its copies; "Copy Reference" copies the name
+// alone.
+void TestReadingAids::copyMenuOffersTheReference()
+{
+    openFromSearchField(QStringLiteral("John 11:35"));
+    ui->scrollArea->setFocus();
+    QStringList entries;
+    QTimer::singleShot(0, this, [&entries]() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* reference = nullptr;
+        for (QAction* action : menu->actions()) {
+            entries << action->text();
+            if (action->text() == QLatin1String("Copy Reference"))
+                reference = action;
+        }
+        if (reference)
+            menu->setActiveAction(reference);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::keyClick(ui->scrollArea, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference"}));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("John 11:35"));
+}
+
+// Each key and the wheel, from the usual size (24 and 16 pixels), and the bounds: half and three
+// times the usual size.
+void TestReadingAids::textSize_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("namePixels");
+    QTest::addColumn<int>("textPixels");
+
+    QTest::newRow("Ctrl+plus") << "ctrl+plus" << 1 << 26 << 18;
+    QTest::newRow("Ctrl+=") << "ctrl+equal" << 1 << 26 << 18;
+    QTest::newRow("keypad plus") << "ctrl+keypad plus" << 1 << 26 << 18;
+    QTest::newRow("Ctrl+minus") << "ctrl+minus" << 1 << 22 << 14;
+    QTest::newRow("keypad minus") << "ctrl+keypad minus" << 1 << 22 << 14;
+    QTest::newRow("Ctrl+0 after larger") << "ctrl+0" << 1 << 24 << 16;
+    QTest::newRow("wheel up") << "ctrl+wheel up" << 1 << 26 << 18;
+    QTest::newRow("wheel down") << "ctrl+wheel down" << 1 << 22 << 14;
+    QTest::newRow("wheel without Ctrl") << "wheel up" << 3 << 24 << 16;
+    QTest::newRow("largest") << "ctrl+plus" << 20 << 72 << 48;
+    QTest::newRow("smallest") << "ctrl+minus" << 20 << 12 << 8;
+}
+
+void TestReadingAids::textSize()
+{
+    QFETCH(QString, input);
+    QFETCH(int, times);
+    QFETCH(int, namePixels);
+    QFETCH(int, textPixels);
+
+    QWidget* focus = ui->book_box;
+    focus->setFocus();
+    if (input == QLatin1String("ctrl+0")) {
+        QTest::keyClick(focus, Qt::Key_Plus, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_Plus, Qt::ControlModifier);
+    }
+    QWidget* viewport = ui->scrollArea->viewport();
+    const QPoint middle = viewport->rect().center();
+    for (int n = 0; n < times; ++n) {
+        if (input == QLatin1String("ctrl+plus"))
+            QTest::keyClick(focus, Qt::Key_Plus, Qt::ControlModifier);
+        else if (input == QLatin1String("ctrl+equal"))
+            QTest::keyClick(focus, Qt::Key_Equal, Qt::ControlModifier);
+        else if (input == QLatin1String("ctrl+keypad plus"))
+            QTest::keyClick(focus, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        else if (input == QLatin1String("ctrl+minus"))
+            QTest::keyClick(focus, Qt::Key_Minus, Qt::ControlModifier);
+        else if (input == QLatin1String("ctrl+keypad minus"))
+            QTest::keyClick(focus, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+        else if (input == QLatin1String("ctrl+0"))
+            QTest::keyClick(focus, Qt::Key_0, Qt::ControlModifier);
+        else {
+            const int delta = input.endsWith(QLatin1String("up")) ? 120 : -120;
+            const Qt::KeyboardModifiers modifiers =
+                input.startsWith(QLatin1String("ctrl")) ? Qt::ControlModifier : Qt::NoModifier;
+            QWheelEvent wheel(middle, viewport->mapToGlobal(middle), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+        }
+    }
+    ui->name_edit->ensurePolished();
+    ui->text_label->ensurePolished();
+    QCOMPARE(ui->name_edit->font().pixelSize(), namePixels);
+    QCOMPARE(ui->text_label->font().pixelSize(), textPixels);
+    QVERIFY(ui->name_edit->font().bold());
+}
+
+// "1 Thessalonians" at three times its size is wider than the page: the name breaks onto more
+// lines, inside the word where it must, and the reading area needs no scroll bar across.
+void TestReadingAids::longNameWrapsAtLargestSize()
+{
+    openFromSearchField(QStringLiteral("1 Thess 5:23"));
+    QCOMPARE(shownName(), QStringLiteral("1 Thessalonians 5:23"));
+    for (int n = 0; n < 12; ++n)
+        QTest::keyClick(ui->search_edit, Qt::Key_Plus, Qt::ControlModifier);
+    QTRY_COMPARE(ui->name_edit->font().pixelSize(), 72);
+    QTest::qWait(50);
+    const QFontMetrics metrics(ui->name_edit->font());
+    QVERIFY(metrics.horizontalAdvance(QStringLiteral("Thessalonians")) > ui->name_edit->width());
+    QVERIFY(ui->name_edit->width() <= ui->scrollArea->viewport()->width());
+    QVERIFY(ui->name_edit->height() >= 3 * metrics.lineSpacing());
+    QVERIFY(!ui->scrollArea->horizontalScrollBar()->isVisible());
+}
+
+// The marks in a hit shown, as the reader sees them: the parts of the verse that are marked.
+void TestReadingAids::marks_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("verse");
+    QTest::addColumn<QStringList>("marked");
+
+    QTest::newRow("plain word") << "loved"
+                                << "John 3:16" << QStringList({"loved"});
+    QTest::newRow("case") << "GOD"
+                          << "John 3:16" << QStringList({"God"});
+    QTest::newRow("several in one verse") << "that"
+                                          << "John 3:16" << QStringList({"that", "that"});
+    QTest::newRow("pattern") << "faith.*hope"
+                             << "1 Corinthians 13:13" << QStringList({"faith, hope"});
+    QTest::newRow("alternatives") << "wept|jesus"
+                                  << "John 11:35" << QStringList({"Jesus", "wept"});
+    QTest::newRow("zero length, a word's edge") << "\\b"
+                                                << "John 11:35" << QStringList();
+    QTest::newRow("zero length, an empty repeat") << "x*"
+                                                  << "John 11:35" << QStringList();
+}
+
+void TestReadingAids::marks()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, verse);
+    QFETCH(QStringList, marked);
+
+    showHit(pattern, verse);
+    MatchFinder* finder = MainWindowInspector(*m_Window).marks();
+    QVERIFY(finder);
+    if (marked.isEmpty()) {
+        QSignalSpy found(finder, &MatchFinder::found);
+        QVERIFY(found.wait(10000));
+        QCoreApplication::processEvents();
+        QCOMPARE(ui->text_label->textFormat(), Qt::PlainText);
+    } else {
+        QTRY_COMPARE(markedParts(ui->text_label), marked);
+    }
+    // What a screen reader is told is the text itself, without the marks.
+    QVERIFY(!ui->text_label->accessibleName().contains(QLatin1Char('<')));
+    QVERIFY(ui->text_label->accessibleName().startsWith(
+        verse == QLatin1String("John 11:35") ? QStringLiteral("Jesus") : QString()));
+}
+
+// Marks belong to a hit shown from the result tree; any other way of showing a verse shows it
+// plain.
+void TestReadingAids::marksOnlyOnHits()
+{
+    showHit(QStringLiteral("loved"), QStringLiteral("John 3:16"));
+    QTRY_VERIFY(!markedParts(ui->text_label).isEmpty());
+    ui->next_button->click();
+    QCOMPARE(ui->text_label->textFormat(), Qt::PlainText);
+    QVERIFY(!ui->text_label->text().contains(QLatin1Char('<')));
+
+    // A verse of a typed reference that is also a hit of its text is not marked either.
+    openFromSearchField(QStringLiteral("John 3:16"));
+    QCOMPARE(shownName(), QStringLiteral("John 3:16"));
+    QTest::qWait(100);
+    QCOMPARE(ui->text_label->textFormat(), Qt::PlainText);
+}
+
+// A verse with "<" and "&" and a line break shows them as they are, marked or not.
+void TestReadingAids::markedTextStaysText()
+{
+    delete m_Window;
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("Wisdom is better than rubies < gold & silver,\n"
+                                        "and all the things that may be desired <b>are</b> not");
+    auto window = windowOver(
+        writeDataFile(dir, QStringLiteral("marks.dat"), {{QStringLiteral("Proverbs"), {{text}}}}));
+    m_Window = window.release();
+    ui = MainWindowInspector(*m_Window).ui();
+    m_Window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_Window));
+
+    showHit(QStringLiteral("gold & silver|<b>"), QStringLiteral("Proverbs 1:1"));
+    QTRY_COMPARE(markedParts(ui->text_label), QStringList({"gold & silver", "<b>"}));
+    QTextDocument shown;
+    shown.setHtml(ui->text_label->text());
+    QCOMPARE(shown.toPlainText(), text);
+    QCOMPARE(ui->text_label->accessibleName(), text);
+}
+
+// A pattern that matches a verse at once and then backtracks for a long time through the rest of
+// it: the window goes on serving events while the marks are found, and they come in the end.
+void TestReadingAids::slowMarksLeaveWindowFree()
+{
+    delete m_Window;
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("z") + QStringLiteral("ab").repeated(450);
+    auto window = windowOver(
+        writeDataFile(dir, QStringLiteral("slow.dat"), {{QStringLiteral("Slow"), {{text}}}}));
+    m_Window = window.release();
+    ui = MainWindowInspector(*m_Window).ui();
+    m_Window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_Window));
+
+    type(QStringLiteral("z|(.*a){12}c"));
+    ui->found_tree->setFocus();
+    const QList<QTreeWidgetItem*> rows = ui->found_tree->findItems(
+        QStringLiteral("Slow 1:1"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(rows.size(), 1);
+    ui->found_tree->setCurrentItem(rows.first());
+
+    bool plainWhenServed = false;
+    QTimer::singleShot(0, this, [&]() {
+        plainWhenServed =
+            ui->text_label->textFormat() == Qt::PlainText && ui->text_label->text() == text;
+    });
+    QTest::keyClick(ui->found_tree, Qt::Key_Return);
+    QCOMPARE(shownName(), QStringLiteral("Slow 1:1"));
+    QTRY_VERIFY_WITH_TIMEOUT(!markedParts(ui->text_label).isEmpty(), 60000);
+    QVERIFY2(plainWhenServed, "the event loop was first served after the marks were found");
+    QCOMPARE(markedParts(ui->text_label), QStringList({"z"}));
+}
+
+QTEST_MAIN(TestReadingAids)
+#include "test_readingaids.moc"
