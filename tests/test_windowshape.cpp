@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QRegion>
+#include <QVector>
+#include <QtMath>
 #include <QtTest>
 
 // The window's shape where the window system cannot blend: the picture's opaque part.
@@ -100,12 +102,16 @@ private slots:
     void widgetsOnTopJoinTheShape_data()
     {
         QTest::addColumn<bool>("shown");
-        QTest::newRow("tab shown") << true;
-        QTest::newRow("tab hidden") << false;
+        QTest::addColumn<qreal>("ratio"); // device pixels to a coordinate
+        QTest::newRow("tab shown") << true << 1.0;
+        QTest::newRow("tab hidden") << false << 1.0;
+        QTest::newRow("tab shown at 150 %") << true << 1.5;
+        QTest::newRow("tab shown at 200 %") << true << 2.0;
     }
     void widgetsOnTopJoinTheShape()
     {
         QFETCH(bool, shown);
+        QFETCH(qreal, ratio);
         QImage page(20, 10, QImage::Format_ARGB32);
         page.fill(Qt::transparent);
         for (int y = 4; y < 10; ++y)
@@ -125,7 +131,11 @@ private slots:
         tab->setGeometry(6, 0, 8, 8);
         tab->setVisible(shown);
 
-        const QRegion shape = windowShape(QPixmap::fromImage(page), {tab});
+        // The page as drawn for the screen: each of its pixels ratio x ratio device pixels.
+        QPixmap pagePicture = QPixmap::fromImage(
+            page.scaled(QSize(20, 10) * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        pagePicture.setDevicePixelRatio(ratio);
+        const QRegion shape = windowShape(pagePicture, {tab});
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 20; ++x) {
                 const bool tabBlock = x >= 8 && x < 12 && y < 6;
@@ -141,6 +151,71 @@ private slots:
         auto* tab = new QLabel(QStringLiteral("tab"), &window);
         tab->setGeometry(0, 0, 30, 20);
         QVERIFY(windowShape(QPixmap(), {tab}).isEmpty());
+    }
+
+    // The window's own picture at the window's width on screens of Windows' scales: the region in
+    // the window's coordinates, scaled back to device pixels the way Qt hands a mask to the
+    // window system, covers no device pixel the picture leaves transparent and leaves out no
+    // opaque one but along the rim: no seam across the book and no stray line beside it.
+    void bookOutlineOnScaledScreens_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("deviceSize");
+        QTest::newRow("100 %") << 1.0 << QSize(732, 521);
+        QTest::newRow("125 %") << 1.25 << QSize(915, 651);
+        QTest::newRow("150 %") << 1.5 << QSize(1098, 781);
+        QTest::newRow("175 %") << 1.75 << QSize(1281, 911);
+        QTest::newRow("200 %") << 2.0 << QSize(1464, 1041);
+    }
+    void bookOutlineOnScaledScreens()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, deviceSize);
+        const QPixmap source(ratio > 1 ? QStringLiteral("://images/the_book@2x.png")
+                                       : QStringLiteral("://images/the_book.png"));
+        QPixmap picture = QtCompat::scaledToWidth(source, deviceSize.width());
+        picture.setDevicePixelRatio(ratio);
+        QCOMPARE(picture.size(), deviceSize);
+        const QImage alpha = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+
+        const QRegion shape = windowShape(picture, {});
+        QVERIFY(!shape.isEmpty());
+        QVector<char> covered(deviceSize.width() * deviceSize.height(), 0);
+        for (const QRect& rect : shape) {
+            // As Qt scales a region for the window system.
+            const QRect device = QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
+                                        rect.height() * ratio)
+                                     .toRect();
+            for (int y = device.top(); y <= device.bottom(); ++y)
+                for (int x = device.left(); x <= device.right(); ++x) {
+                    QVERIFY2(alpha.valid(x, y),
+                             qPrintable(QStringLiteral("%1,%2 is off the picture").arg(x).arg(y)));
+                    covered[y * deviceSize.width() + x] = 1;
+                }
+        }
+        const auto opaque = [&](int p_X, int p_Y) {
+            return alpha.valid(p_X, p_Y) && qAlpha(alpha.pixel(p_X, p_Y)) >= 128;
+        };
+        const int reach = qCeil(ratio); // how far from the rim an opaque pixel may be left out
+        int shownTransparent = 0;
+        int lostInside = 0;
+        for (int y = 0; y < deviceSize.height(); ++y) {
+            for (int x = 0; x < deviceSize.width(); ++x) {
+                const bool shown = covered.at(y * deviceSize.width() + x);
+                if (shown && !opaque(x, y))
+                    ++shownTransparent;
+                if (!shown && opaque(x, y)) {
+                    bool nearRim = false;
+                    for (int dy = -reach; dy <= reach && !nearRim; ++dy)
+                        for (int dx = -reach; dx <= reach && !nearRim; ++dx)
+                            nearRim = !opaque(x + dx, y + dy);
+                    if (!nearRim)
+                        ++lostInside;
+                }
+            }
+        }
+        QCOMPARE(shownTransparent, 0);
+        QCOMPARE(lostInside, 0);
     }
 
     // The window's own picture at the window's size: the arched page tops and the cover are
