@@ -2,6 +2,16 @@
 # the installed program on a Linux desktop, and the window on a bare X server.
 
 quorvane_add_test(test_windowshape SOURCES test_windowshape.cpp)
+# The window at the display scales Windows offers: the program runs once per scale, Qt taking
+# the scale from QT_SCALE_FACTOR as it starts (test_windowscale itself is 100 %).
+quorvane_add_test(test_windowscale SOURCES test_windowscale.cpp)
+foreach(_scale 1.25 1.5 1.75 2)
+    string(REPLACE "." "" _name "${_scale}")
+    add_test(NAME test_windowscale_${_name} COMMAND test_windowscale)
+    set_tests_properties(test_windowscale_${_name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;QT_SCALE_FACTOR=${_scale}"
+        TIMEOUT 300)
+endforeach()
 quorvane_add_test(test_lifecycle SOURCES test_lifecycle.cpp)
 
 if(NOT QUORVANE_SANITIZE)

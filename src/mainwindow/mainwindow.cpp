@@ -8,10 +8,13 @@
 #include "windowshape.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
 #include <QWindow>
 
 MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::MainWindow)
@@ -63,13 +66,38 @@ MainWindow::~MainWindow()
     m_Books.clear();
 }
 
+namespace {
+
+// The book for a window of the given width on a screen of the given scale, pixel for pixel of
+// the screen: scaled down from the picture drawn for twice the density wherever the scale is
+// above 1 (the name Qt's own high-density lookup would find), so that nothing is enlarged.
+QPixmap bookPicture(int p_Width, qreal p_Ratio)
+{
+    const QPixmap source(p_Ratio > 1.0 ? QStringLiteral("://images/the_book@2x.png")
+                                       : QStringLiteral("://images/the_book.png"));
+    QPixmap picture = QtCompat::scaledToWidth(source, qRound(p_Width * p_Ratio));
+    picture.setDevicePixelRatio(p_Ratio);
+    return picture;
+}
+
+} // namespace
+
 void MainWindow::resizeEvent(QResizeEvent* p_Event)
 {
     Q_UNUSED(p_Event)
     ui->backgroung_label->move(0, 0);
     ui->backgroung_label->resize(width(), height());
-    const QPixmap picture(QStringLiteral("://images/the_book.png"));
-    const QPixmap scaled = QtCompat::scaledToWidth(picture, width());
+    drawBackground();
+}
+
+void MainWindow::drawBackground()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap shown = QtCompat::labelPixmap(*ui->backgroung_label);
+    if (!shown.isNull() && qFuzzyCompare(shown.devicePixelRatio(), ratio) &&
+        shown.width() == qRound(width() * ratio))
+        return;
+    const QPixmap scaled = bookPicture(width(), ratio);
     ui->backgroung_label->setPixmap(scaled);
     // Without a compositing manager X11 draws the transparent pixels black: there the window
     // takes the book's outline as its shape instead. The three tabs hang over the pages' upper
@@ -86,10 +114,48 @@ void MainWindow::resizeEvent(QResizeEvent* p_Event)
 
 void MainWindow::showEvent(QShowEvent* p_Event)
 {
+    if (!m_Placed && !p_Event->spontaneous()) {
+        m_Placed = true;
+        placeOnScreen();
+        // A move to a screen of another scale, or a new scale for this one, brings no resize
+        // (the window keeps its size in coordinates): the book is drawn again for the density.
+        if (QWindow* handle = windowHandle()) {
+            connect(handle, &QWindow::screenChanged, this, &MainWindow::followScreen);
+            followScreen(handle->screen());
+        }
+    }
     QMainWindow::showEvent(p_Event);
     // The search index takes a while to build; built now, beside the window, the first
     // keystroke does not wait for it.
     m_Search->prepare(m_Books);
+}
+
+void MainWindow::placeOnScreen()
+{
+    QScreen* screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Wholly inside the area the taskbar and panels leave, centred where the window fits (Qt
+    // itself centres only a window well smaller than the area, and may leave a large one
+    // reaching under the taskbar); where it does not, from the area's top or left edge, so that
+    // the title and the buttons on the top edge stay reachable.
+    const QRect area = screen->availableGeometry();
+    const QSize size = frameGeometry().size();
+    const int x =
+        size.width() <= area.width() ? area.x() + (area.width() - size.width()) / 2 : area.x();
+    const int y =
+        size.height() <= area.height() ? area.y() + (area.height() - size.height()) / 2 : area.y();
+    move(x, y);
+}
+
+void MainWindow::followScreen(QScreen* p_Screen)
+{
+    if (m_DensityWatch)
+        disconnect(m_DensityWatch);
+    if (p_Screen)
+        m_DensityWatch = connect(p_Screen, &QScreen::logicalDotsPerInchChanged, this,
+                                 &MainWindow::drawBackground, Qt::QueuedConnection);
+    drawBackground();
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* p_Event)

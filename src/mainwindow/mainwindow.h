@@ -13,6 +13,7 @@ class MatchFinder;
 class QContextMenuEvent;
 class QMouseEvent;
 class QResizeEvent;
+class QScreen;
 class QShowEvent;
 class QTimer;
 class QTreeWidgetItem;
@@ -53,6 +54,10 @@ private slots:
 
 private:
     void showItem(QTreeWidgetItem* p_Item);
+    // The window on its screen: first placed, and its book drawn at the screen's density.
+    void placeOnScreen();
+    void followScreen(QScreen* p_Screen);
+    void drawBackground();
     // What assistive technology is told (assistivereport.cpp); the keyboard help is KeyboardAid.
     static void installAccessibleKinds();
     void setUpAccessibility();
@@ -88,6 +93,8 @@ private:
     // whether the window system took it.
     bool m_DragOffered = false;
     bool m_SystemMoves = false;
+    bool m_Placed = false;
+    QMetaObject::Connection m_DensityWatch;
     BibleElement* m_CurrentVerse = nullptr;
     bool m_SelectLastVerse = false;
     // The word search; deleted before the elements it reads.
