@@ -49,6 +49,18 @@ public:
         m_Message->detail = p_Detail;
         QAccessibleEvent shown(m_Message, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
+#ifdef Q_OS_WIN
+        // Qt 5.15's Windows bridge (UI Automation) drops ObjectShow: it passes on only focus,
+        // state, value, name, selection and text events. A value change whose value is a string
+        // it raises as a UI Automation notification ("important, most recent"; before Windows 10
+        // version 1709 as a change of the value property), which NVDA and Narrator speak
+        // wherever the focus is. The message's interface is a plain widget one, which the
+        // bridge takes like any other. Not sent elsewhere: the AT-SPI bridge wants a value
+        // interface for a value change, and drops this one with a warning.
+        QAccessibleValueChangeEvent spoken(
+            m_Message, p_Detail.isEmpty() ? p_Title : p_Title + QStringLiteral(". ") + p_Detail);
+        QAccessible::updateAccessibility(&spoken);
+#endif
     }
 
     static QAccessibleInterface* accessibleMessage(const QString&, QObject* p_Object);
