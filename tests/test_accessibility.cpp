@@ -1,4 +1,5 @@
 #include "aboutdialog.h"
+#include "searchfixtures.h"
 #include "testsupport.h"
 
 #include <QAccessible>
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -142,6 +144,8 @@ private slots:
     void tabOrder();
     void steppingShortcuts_data();
     void steppingShortcuts();
+    void bookEdgeStepMovesNoFocus_data();
+    void bookEdgeStepMovesNoFocus();
     void escapeClearsSearch();
     void pictureButtons_data();
     void pictureButtons();
@@ -153,6 +157,7 @@ private slots:
     void hitRowsCarryTheirText();
     void countIsSpokenWhenTypingPauses_data();
     void countIsSpokenWhenTypingPauses();
+    void countAfterASlowSearchIsSpokenOnce();
     void aboutDialogTellsNameAndVersion();
 
 public slots:
@@ -532,6 +537,67 @@ void TestAccessibility::steppingShortcuts()
     }
 }
 
+void TestAccessibility::bookEdgeStepMovesNoFocus_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("forward from the search field") << int(Qt::Key_Right) << "search_edit";
+    QTest::newRow("back from the next button") << int(Qt::Key_Left) << "next_button";
+    // The reader who steps from the book list is in it: the new book is where the focus is.
+    QTest::newRow("forward in the book list") << int(Qt::Key_Right) << "book_box";
+    QTest::newRow("back in the book list") << int(Qt::Key_Left) << "book_box";
+}
+
+// A step across a book's edge changes the current book; only a reader in the book list hears the
+// list's new row as the place of the focus.
+void TestAccessibility::bookEdgeStepMovesNoFocus()
+{
+    QFETCH(int, key);
+    QFETCH(QString, focus);
+
+    FixtureData data(QStringLiteral("mini"));
+    MainWindow window;
+    Ui::MainWindow* ui = MainWindowInspector(window).ui();
+    QVERIFY(showActive(window));
+    // From Alpha's last verse forward, or from Beta's first back to Alpha's last.
+    QTreeWidget* verses = ui->contents_list;
+    QTreeWidgetItem* lastChapter = verses->topLevelItem(verses->topLevelItemCount() - 1);
+    QTreeWidgetItem* lastVerse = lastChapter->child(lastChapter->childCount() - 1);
+    const QString alphaLast = lastVerse->text(0);
+    const bool forward = key == Qt::Key_Right;
+    if (forward)
+        verses->setCurrentItem(lastVerse);
+    else
+        ui->book_box->setCurrentRow(1);
+    const QString from = forward ? alphaLast : QStringLiteral("Beta 1:1");
+    const QString to = forward ? QStringLiteral("Beta 1:1") : alphaLast;
+    QCOMPARE(ui->name_edit->text(), from);
+    auto* focused = window.findChild<QWidget*>(focus);
+    focused->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    s_Heard.clear();
+
+    QTest::keyClick(focused, Qt::Key(key), Qt::AltModifier);
+    QTRY_COMPARE(ui->name_edit->text(), to);
+    const int row = forward ? 1 : 0;
+    QCOMPARE(ui->book_box->currentRow(), row);
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QCOMPARE(focusReports(verses), QList<int>{});
+    const QList<HeardEvent> list = heard(QAccessible::Focus, ui->book_box);
+    if (focused == ui->book_box) {
+        QVERIFY(!list.isEmpty());
+        QCOMPARE(list.last().child, row);
+        QCOMPARE(list.last().name, forward ? QStringLiteral("Beta") : QStringLiteral("Alpha"));
+    } else {
+        QCOMPARE(list.size(), 0);
+    }
+    // The verse is told once, wherever the reader is.
+    const QString text =
+        qvariant_cast<BibleElement*>(verses->currentItem()->data(0, Qt::UserRole))->getText(0);
+    QTRY_COMPARE(spoken(window), QStringList{to + QStringLiteral(" | ") + text});
+}
+
 void TestAccessibility::escapeClearsSearch()
 {
     FixtureData data(QStringLiteral("mini"));
@@ -751,14 +817,19 @@ void TestAccessibility::countIsSpokenWhenTypingPauses_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("inField");
     QTest::addColumn<QString>("count");
+    // How long the typist waits before the last key, in milliseconds.
+    QTest::addColumn<int>("lastKeyAfter");
 
-    QTest::newRow("a word") << "love" << true << "4 verses in 3 books";
-    QTest::newRow("a pattern") << "l.ve" << true << "4 verses in 3 books";
-    QTest::newRow("nothing found") << "zebra" << true << "No verses found";
+    QTest::newRow("a word") << "love" << true << "4 verses in 3 books" << 100;
+    QTest::newRow("a pattern") << "l.ve" << true << "4 verses in 3 books" << 100;
+    QTest::newRow("nothing found") << "zebra" << true << "No verses found" << 100;
+    // Almost a pause, then one more key: the half second starts again from it.
+    QTest::newRow("a late last key") << "love" << true << "4 verses in 3 books" << 300;
+    QTest::newRow("a late last key of a pattern") << "l.ve" << true << "4 verses in 3 books" << 300;
     // Escape empties the field: everything is listed.
-    QTest::newRow("emptied") << "" << true << "10 verses in 3 books";
+    QTest::newRow("emptied") << "" << true << "10 verses in 3 books" << 0;
     // Only a reader in the search field hears it.
-    QTest::newRow("from elsewhere") << "love" << false << "";
+    QTest::newRow("from elsewhere") << "love" << false << "" << 0;
 }
 
 void TestAccessibility::countIsSpokenWhenTypingPauses()
@@ -766,6 +837,7 @@ void TestAccessibility::countIsSpokenWhenTypingPauses()
     QFETCH(QString, typed);
     QFETCH(bool, inField);
     QFETCH(QString, count);
+    QFETCH(int, lastKeyAfter);
 
     FixtureData data(QStringLiteral("mini"));
     MainWindow window;
@@ -779,15 +851,20 @@ void TestAccessibility::countIsSpokenWhenTypingPauses()
     QTest::qWait(600);
     s_Heard.clear();
 
+    if (!inField) {
+        ui->search_edit->setText(typed);
+    } else if (typed.isEmpty()) {
+        QTest::keyClick(field, Qt::Key_Escape);
+    } else {
+        // A key every 100 ms: a typist who has not paused yet.
+        QTest::keyClicks(field, typed.chopped(1), Qt::NoModifier, 100);
+        QTest::qWait(lastKeyAfter);
+        QVERIFY(spoken(window).isEmpty());
+        QTest::keyClick(field, typed.back().toLatin1());
+    }
+    // The pause is counted from the last change of the text.
     QElapsedTimer clock;
     clock.start();
-    if (!inField)
-        ui->search_edit->setText(typed);
-    else if (typed.isEmpty())
-        QTest::keyClick(field, Qt::Key_Escape);
-    else
-        // A key every 100 ms: a typist who has not paused yet.
-        QTest::keyClicks(field, typed, Qt::NoModifier, 100);
     QVERIFY(spoken(window).isEmpty());
 
     if (count.isEmpty()) {
@@ -802,6 +879,54 @@ void TestAccessibility::countIsSpokenWhenTypingPauses()
         QCOMPARE(spoken(window), once);
     }
     QCOMPARE(QApplication::focusWidget(), focused);
+}
+
+// A slow search still running after the pause leaves its count owed. A plain word typed over it
+// completes inside its first key's search; its count still waits for the pause after the last
+// key, and is spoken once.
+void TestAccessibility::countAfterASlowSearchIsSpokenOnce()
+{
+    // Verses on which the slow pattern keeps the engine busy for tens of milliseconds each.
+    QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<BIBLE NAME=\"slow\">\n"
+                                 "<BOOK NAME=\"Long\">\n<CHAPTER NUMBER=\"1\">\n");
+    const QStringList texts = longVerses(150).constFirst();
+    for (int v = 0; v < texts.size(); ++v)
+        xml += QStringLiteral("<VERSE NUMBER=\"%1\" TEXT=\"%2\"/>\n").arg(v + 1).arg(texts.at(v));
+    xml += QStringLiteral("</CHAPTER>\n</BOOK>\n</BIBLE>\n");
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("slow.dat")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(qCompress(xml.toUtf8(), 9));
+    file.close();
+    std::unique_ptr<MainWindow> window;
+    {
+        FixtureData none{QString()};
+        window = std::make_unique<MainWindow>();
+    }
+    MainWindowInspector inspector(*window);
+    inspector.readBookFromFile(file.fileName());
+    Ui::MainWindow* ui = inspector.ui();
+    QVERIFY(showActive(*window));
+    QLineEdit* field = ui->search_edit;
+    field->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClicks(field, QStringLiteral("(e|.)*[z]"));
+    QTest::qWait(700);
+    QVERIFY(inspector.search()->isRunning());
+    s_Heard.clear();
+
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("fox"));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(field->text(), QStringLiteral("fox"));
+    QVERIFY(!inspector.search()->isRunning());
+    QVERIFY(spoken(*window).isEmpty());
+    const QStringList once{QStringLiteral("150 verses in 1 book | ")};
+    QTRY_COMPARE(spoken(*window), once);
+    QVERIFY2(clock.elapsed() >= 500, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(600);
+    QCOMPARE(spoken(*window), once);
 }
 
 // The dialog shows its name and version in large type; a screen reader gets them with the title.

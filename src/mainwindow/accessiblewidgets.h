@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QModelIndex>
 #include <QPointer>
 #include <QTimer>
@@ -48,6 +49,27 @@ protected:
             self->QTreeWidget::currentChanged(self->currentIndex(), self->currentIndex());
             self->setAutoScroll(scrolls);
         });
+    }
+};
+
+// A list widget that, like QuietTree, reports a new current row as a focus change only while the
+// reader is in the list. The book list's row is also set from outside it: a step across a book's
+// edge, going to a place elsewhere. Qt's list view reports each such change as the focus moving
+// to the new row, and a screen reader then says the book and believes the focus is in the list
+// while it stayed on a button or in the search field. Moving through the list with the focus in
+// it is reported as before.
+class QuietList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void currentChanged(const QModelIndex& p_Current, const QModelIndex& p_Previous) override
+    {
+        if (hasFocus())
+            QListWidget::currentChanged(p_Current, p_Previous);
+        else
+            QAbstractItemView::currentChanged(p_Current, p_Previous);
     }
 };
 

@@ -189,6 +189,7 @@ void MainWindow::speakVerse()
 void MainWindow::searchEdited()
 {
     m_CountToSpeak = true;
+    m_PauseText = ui->search_edit->text();
     m_TypingPause->start();
     if (m_Search->isRunning())
         ui->found_tree->setAccessibleDescription(tr("Searching"));
@@ -196,9 +197,15 @@ void MainWindow::searchEdited()
 
 // The count of the last search, spoken once, when the search is complete and the typing has
 // paused, and only to a reader still in the search field.
+//
+// The field's text changes before either of its two handlers runs, the search's and the one that
+// times the pause, in whichever order they were connected. A plain word's search completes inside
+// the first; if that is the search's, the pause still being timed (or long over) is the one of
+// the text before. The pause counts only once it was timed for the text now in the field.
 void MainWindow::speakCount()
 {
-    if (!m_CountToSpeak || m_TypingPause->isActive() || m_Search->isRunning())
+    if (!m_CountToSpeak || m_TypingPause->isActive() || m_Search->isRunning() ||
+        m_PauseText != ui->search_edit->text())
         return;
     m_CountToSpeak = false;
     if (ui->search_edit->hasFocus())

@@ -110,6 +110,8 @@ private:
     static constexpr int TypingPause = 500;
     QTimer* m_TypingPause = nullptr;
     bool m_CountToSpeak = false;
+    // The search text whose pause m_TypingPause times.
+    QString m_PauseText;
 
     // The size of the reading area's type: an index into TextSizes (readingaids.cpp).
     int m_TextSize = 0;
