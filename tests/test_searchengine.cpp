@@ -203,7 +203,7 @@ private slots:
         QFETCH(QString, pattern);
         QVERIFY(!m_TrickyIndex->unplainVerses().isEmpty());
         const VerseMatcher matcher(m_TrickyIndex, pattern);
-        QVERIFY(!matcher.needsEngine());
+        QVERIFY(matcher.answeredAtOnce());
         QVERIFY(matcher.hits().isEmpty());
     }
 
@@ -227,7 +227,8 @@ private slots:
         const quint64 ticket = pool.start(matcher(index, pattern));
         QCOMPARE(collect(pool, ticket), plainHits(slow ? m_Slow : m_Tricky, pattern));
         QTRY_VERIFY(pool.isIdle());
-        QVERIFY(ready.count() > 0);
+        // Said on the pool's thread, from its event loop.
+        QTRY_VERIFY(ready.count() > 0);
     }
 
     // Restarting over a slow search hands out only the new search's hits, and the number of

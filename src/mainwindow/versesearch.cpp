@@ -73,13 +73,13 @@ void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_
     }
     m_Reported = false;
     const auto matcher = std::make_shared<const VerseMatcher>(indexFor(p_Books), p_Pattern);
-    if (matcher->needsEngine()) {
+    if (!matcher->answeredAtOnce()) {
         m_Ticket = m_Pool.start(matcher);
         m_EngineRunning = true;
     } else {
         m_Pool.abandon();
         m_EngineRunning = false;
-        m_Hits = matcher->quickHits();
+        m_Hits = matcher->answer();
     }
     appendItems(clock, FirstItems);
     // More than a tree waiting means searches follow each other with no idle turn between them

@@ -12,27 +12,25 @@ VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QStr
     case SearchPlan::Nothing:
         return;
     case SearchPlan::Everything:
-        m_AllVerses = true;
-        m_NeedsEngine = !index.verses().isEmpty();
-        return;
     case SearchPlan::Filtered:
-        // The literals of a pattern are looked for by run(): their scan over every text takes
+        // A pattern's literals are looked for by run(): their scan over every text takes
         // milliseconds (a required "e" holds all but a few verses), and the engine has to follow
         // anyway.
-        m_NeedsEngine = !index.verses().isEmpty();
+        m_AnsweredAtOnce = index.verses().isEmpty();
         return;
     case SearchPlan::Literal:
         break;
     }
 
-    // A literal found in a verse whose characters all compare alike is a match by itself.
-    m_Candidates = candidates(QStringList(m_Plan.literal));
-    m_NeedsEngine = m_Plan.engineAllowed && !index.unplainVerses().isEmpty();
-    if (!m_NeedsEngine)
-        m_QuickHits.swap(m_Candidates);
+    // A literal found in a verse whose characters all compare alike is a match by itself; only
+    // the other verses are left to the engine, if it may be asked.
+    m_WordVerses = versesHolding(QStringList(m_Plan.literal));
+    m_AnsweredAtOnce = !m_Plan.engineAllowed || index.unplainVerses().isEmpty();
+    if (m_AnsweredAtOnce)
+        m_Answer.swap(m_WordVerses);
 }
 
-QVector<int> VerseMatcher::candidates(const QStringList& p_Literals) const
+QVector<int> VerseMatcher::versesHolding(const QStringList& p_Literals) const
 {
     // The lower-cased copy only speaks for verses whose characters compare alike under both of
     // the engine's case rules (it lower-cases some patterns and case-folds others); the few
@@ -62,16 +60,18 @@ QVector<int> VerseMatcher::candidates(const QStringList& p_Literals) const
 bool VerseMatcher::run(const std::function<bool()>& p_Stop,
                        const std::function<void(int)>& p_Hit) const
 {
-    if (!m_NeedsEngine) {
-        for (const int verse : m_QuickHits)
+    if (m_AnsweredAtOnce) {
+        for (const int verse : m_Answer)
             p_Hit(verse);
         return true;
     }
     if (p_Stop())
         return false;
+    const bool everyVerse = m_Plan.kind == SearchPlan::Everything;
     const QVector<int> candidates =
-        m_Plan.kind == SearchPlan::Filtered ? this->candidates(m_Plan.required) : m_Candidates;
-    if (!m_AllVerses && candidates.isEmpty())
+        m_Plan.kind == SearchPlan::Filtered ? versesHolding(m_Plan.required) : m_WordVerses;
+    // Nothing to look at: nothing for the engine to compile.
+    if (!everyVerse && candidates.isEmpty())
         return true;
     if (p_Stop())
         return false;
@@ -80,9 +80,9 @@ bool VerseMatcher::run(const std::function<bool()>& p_Stop,
         return true;
     const QVector<VerseIndex::Verse>& verses = m_Index->verses();
     const bool literal = m_Plan.kind == SearchPlan::Literal;
-    const int count = m_AllVerses ? verses.size() : candidates.size();
+    const int count = everyVerse ? verses.size() : candidates.size();
     for (int n = 0; n < count; ++n) {
-        const int verse = m_AllVerses ? n : candidates.at(n);
+        const int verse = everyVerse ? n : candidates.at(n);
         const VerseIndex::Verse& entry = verses.at(verse);
         if (literal && entry.plainCase) {
             p_Hit(verse);

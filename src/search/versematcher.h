@@ -10,8 +10,9 @@
 #include <memory>
 
 // One query over one index: its plan, and the verses the plan leaves to look at. Made on the
-// caller's thread, where a plain word is answered at once from the lower-cased texts; then
-// read-only, so that the rest (a pattern's literals, then the engine) can run on another thread.
+// caller's thread, where whatever can be answered at once is answered (a plain word from the
+// lower-cased texts, a query that nothing can match); then read-only, so that the rest (a
+// pattern's literals, then the engine) can run on another thread.
 class VerseMatcher
 {
 public:
@@ -19,11 +20,13 @@ public:
 
     const SearchPlan& plan() const { return m_Plan; }
 
-    // Whether run() has work to do: a pattern for the engine, or a plain word with verses that
-    // only the engine can decide. When not, quickHits() is the whole answer.
-    bool needsEngine() const { return m_NeedsEngine; }
-    // The hits found without the engine, ascending; empty while needsEngine().
-    const QVector<int>& quickHits() const { return m_QuickHits; }
+    // Whether the whole answer was found while the matcher was made: a plain word on verses that
+    // all compare alike (or that the engine may not be asked about), a pattern too long for the
+    // engine, or an index without verses. Otherwise run() has work that belongs on a worker
+    // thread: a pattern's literals to look for, then the engine on the verses that hold them.
+    bool answeredAtOnce() const { return m_AnsweredAtOnce; }
+    // That answer, ascending; empty unless answeredAtOnce().
+    const QVector<int>& answer() const { return m_Answer; }
 
     // Passes every hit to p_Hit in reading order. p_Stop is asked before each verse that needs
     // the engine; once it says yes the run ends and returns false. A compiled QRegExp is made
@@ -34,19 +37,19 @@ public:
     QVector<int> hits() const;
 
 private:
-    // The verses that hold every one of p_Literals (plain-case verses only) and the verses that
-    // are not plain case, ascending.
-    QVector<int> candidates(const QStringList& p_Literals) const;
+    // The verses the engine is to look at, ascending, for a plain word or a pattern with
+    // literals: those that hold every one of p_Literals (plain-case verses only), and the verses
+    // that are not plain case where the engine may be asked about them.
+    QVector<int> versesHolding(const QStringList& p_Literals) const;
 
     std::shared_ptr<const VerseIndex> m_Index;
     QString m_Pattern;
     SearchPlan m_Plan;
-    bool m_NeedsEngine = false;
-    QVector<int> m_QuickHits;
-    // A plain word's verses left to look at, ascending (every verse when m_AllVerses; a
-    // pattern's are found by run()).
-    QVector<int> m_Candidates;
-    bool m_AllVerses = false;
+    bool m_AnsweredAtOnce = true;
+    QVector<int> m_Answer;
+    // A plain word's verses for the engine, found at once since its answer may be among them.
+    // A pattern's are found by run(), on the worker.
+    QVector<int> m_WordVerses;
 };
 
 #endif // QUORVANE_VERSEMATCHER_H
