@@ -1,8 +1,27 @@
 #include "searchpool.h"
 
+#include "threadhandover.h"
 #include "versematcher.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+
+namespace {
+
+// The news that hits are there to take, posted by a worker to the pool's own thread.
+class HitsWaiting : public QEvent
+{
+public:
+    HitsWaiting() : QEvent(kind()) {}
+    static QEvent::Type kind()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+};
+
+} // namespace
 
 struct SearchPool::Job
 {
@@ -166,6 +185,21 @@ void SearchPool::deliver(const std::shared_ptr<Job>& p_Job, QVector<int>& p_Hits
         }
         p_Hits.clear();
     }
-    if (notify)
-        emit resultsReady();
+    if (notify) {
+        // Made here and freed by the toolkit on the pool's thread once delivered; the toolkit's
+        // event queue orders the two, with a lock that ThreadSanitizer does not see.
+        auto* news = new HitsWaiting;
+        QUORVANE_HANDOVER_RELEASE(this);
+        QCoreApplication::postEvent(this, news);
+    }
+}
+
+bool SearchPool::event(QEvent* p_Event)
+{
+    // Before anything of the event is read: it may be one a worker made.
+    QUORVANE_HANDOVER_ACQUIRE(this);
+    if (p_Event->type() != HitsWaiting::kind())
+        return QObject::event(p_Event);
+    emit resultsReady();
+    return true;
 }

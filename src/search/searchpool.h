@@ -23,7 +23,8 @@ class VerseMatcher;
 // and searches started meanwhile replace it unseen.
 //
 // Every member may be called from any thread. Hits are handed out by takeHits(); resultsReady()
-// says that there is something to take.
+// says that there is something to take. It is sent on the pool's own thread: a worker posts the
+// news to it as an event.
 class SearchPool : public QObject
 {
     Q_OBJECT
@@ -55,9 +56,12 @@ public:
     static constexpr int BatchInterval = 5;
 
 signals:
-    // Sent from a worker thread: hits or the end of the running search are there to take. Sent
-    // once until takeHits() is next called.
+    // Hits or the end of the running search are there to take. Sent on the pool's thread, from
+    // its event loop, once until takeHits() is next called.
     void resultsReady();
+
+protected:
+    bool event(QEvent* p_Event) override;
 
 private:
     struct Job;
