@@ -27,6 +27,21 @@ set_tests_properties(e2e_first_session PROPERTIES
     ENVIRONMENT "QT_LOGGING_RULES=qt.qpa.*=false"
     LABELS e2e)
 
+# A drag of the window through the window manager's own move: openbox takes the drag that the
+# program hands to the window system, and puts the window back when Escape cancels it.
+quorvane_need_program(QUORVANE_OPENBOX openbox openbox)
+quorvane_need_program(QUORVANE_DRAG_XPROP x11-utils xprop)
+quorvane_tests_can_run(_drag_ready "The window manager drag test")
+if(_drag_ready)
+    add_test(NAME e2e_system_drag
+        COMMAND ${QUORVANE_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/system_drag.py
+                $<TARGET_FILE:quorvane>)
+    set_tests_properties(e2e_system_drag PROPERTIES
+        TIMEOUT 120
+        ENVIRONMENT "QT_LOGGING_RULES=qt.qpa.*=false"
+        LABELS e2e)
+endif()
+
 # What a screen reader meets: the real program on a private X server with a session bus, the
 # AT-SPI bus and its registry of its own, started ten times, each of which must register. The
 # AT-SPI Python bindings come with Debian's own interpreter, so that is the one it runs under.

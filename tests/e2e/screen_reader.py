@@ -27,6 +27,8 @@ HIT = ("Genesis 22:2.", "He said, “Now take your son, your only son, Isaac, wh
        "into the land of Moriah. Offer him there as a burnt offering on one of the mountains which "
        "I will tell you of.”")
 COUNT = "648 verses in 63 books."
+GENESIS_END = ("Genesis 50:26.", "So Joseph died")
+EXODUS = ("Exodus 1:1.", "Now these are the names of the sons of Israel")
 # Orca's record of an object getting the focus: "... focused for [role | name] ... (1, ...".
 FOCUSED = re.compile(r"object:state-changed:focused for \[([^|\]]*) \| ([^\]]*)\] in .*\(1, ")
 
@@ -117,11 +119,33 @@ def typing_speaks_the_count(s):
         raise Failure("typing moved the focus, as Orca saw it, to %r" % moves)
 
 
+def a_step_across_a_book_stays_in_the_search_field(s):
+    # Exodus chosen in the book list, then back into the search field, where the typing left off.
+    s.keys("shift+Tab", "shift+Tab", "Down")
+    s.hear("Exodus")
+    s.keys("Tab", "Tab")
+    s.hear("Search the text")
+    s.begin()
+    s.keys("alt+Left")
+    s.hear(*GENESIS_END)
+    s.begin()
+    s.keys("alt+Right")
+    s.hear(*EXODUS)
+    time.sleep(0.5)
+    s.hear(*EXODUS)
+    if s.focus_moves():
+        raise Failure("the step moved the focus, as Orca saw it, to %r" % s.focus_moves())
+    said = " ".join(s.spoken())
+    if "Books" in said or "List with" in said:
+        raise Failure("the step announced the book list: %r" % s.spoken())
+
+
 def return_on_a_hit_shows_and_speaks_it(s):
     s.begin()
     # Into the results; open Genesis, down to its chapter 22, open it, down to its first hit.
     s.keys("Tab")
     s.hear("Search results tree")
+    print("    Tab into the results: %r" % s.spoken(), flush=True)
     s.keys("Right", "Down")
     s.hear("Genesis 22 collapsed.")
     s.keys("Right", "Down")
@@ -156,6 +180,8 @@ ROWS = [
     ("stepping speaks the next verse's text", stepping_speaks_the_verse),
     ("a step announces no focus move", a_step_moves_no_focus),
     ("typing in the search field speaks the count there, once", typing_speaks_the_count),
+    ("a step across a book's edge leaves the focus in the search field",
+     a_step_across_a_book_stays_in_the_search_field),
     ("Return on a hit shows it and speaks its text", return_on_a_hit_shows_and_speaks_it),
     ("Tab onto the footer link says 'link'", tab_onto_the_footer_says_link),
     ("the About dialog gives its name and version", the_about_dialog_gives_name_and_version),
