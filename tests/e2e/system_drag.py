@@ -22,9 +22,17 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import Failure, XServer, end_process, wait_for  # noqa: E402
 
 DELTA = (160, 90)
+STEPS = 8
 
 
-def press_and_move(x, start, delta, steps=8):
+def moved_by_the_drag(start, end):
+    """Whether the window moved by DELTA, less the first few steps: the window manager's move
+    starts from where the pointer is when it takes the drag, which the program offers on the first
+    motion (measured: one step on an idle machine, up to three on a busy one)."""
+    return all(d - 3 * d / STEPS - 2 <= e - s <= d + 2 for s, e, d in zip(start, end, DELTA))
+
+
+def press_and_move(x, start, delta, steps=STEPS):
     """Presses at start and moves in small steps by delta, the button still held."""
     x.move_pointer(*start)
     time.sleep(0.1)
@@ -68,7 +76,7 @@ def main():
             wait_for(lambda: x.geometry(wid)[:2] != before[:2], timeout=3)
             after = x.geometry(wid)
             print("dragged by %r: from %r to %r" % (DELTA, before[:2], after[:2]), flush=True)
-            if abs(after[0] - before[0] - DELTA[0]) > 2 or abs(after[1] - before[1] - DELTA[1]) > 2:
+            if not moved_by_the_drag(before[:2], after[:2]):
                 raise Failure("dragging by %r from %r left the window at %r"
                               % (DELTA, before[:2], after[:2]))
             if after[2:] != before[2:]:
@@ -86,7 +94,7 @@ def main():
             print("cancelled drag: at %r while held, %r after Escape" % (during[:2],
                                                                           cancelled[:2]),
                   flush=True)
-            if abs(during[0] - after[0] - DELTA[0]) > 2 or abs(during[1] - after[1] - DELTA[1]) > 2:
+            if not moved_by_the_drag(after[:2], during[:2]):
                 raise Failure("the second drag did not move the window: %r while held, from %r"
                               % (during[:2], after[:2]))
             if cancelled[:2] != after[:2]:
