@@ -39,8 +39,8 @@ int WrappingLabel::heightForWidth(int p_Width) const
 
 QSize WrappingLabel::sizeHint() const
 {
-    // As wide as the text would like up to about a line of prose; the layout gives the width.
-    const int width = qMin(fontMetrics().averageCharWidth() * 60, 600);
+    // The width a label would ask for (the page's layout is made with it); the height for it.
+    const int width = QLabel::sizeHint().width();
     return QSize(width, heightForWidth(width));
 }
 

@@ -3,8 +3,8 @@
 
 Starts the built program, then uses it only through the mouse and keyboard and checks only what
 the screen shows: it drags the window, chooses a book in the list, steps across a chapter's end
-with the next arrow, searches for a word and opens the hit, opens and closes the About dialog,
-and quits with the exit button. A screenshot of each step is kept in the shots directory.
+with the next arrow, searches for a word and opens the hit, goes to a typed reference with
+Return, opens and closes the About dialog, and quits with the exit button. A screenshot of each step is kept in the shots directory.
 
 usage: first_session.py PROGRAM SHOTS_DIR
 """
@@ -42,6 +42,9 @@ FIRST_VERSE_OF_SECOND_CHAPTER = ("Ruth 2:1", ["Naomi", "relative", "Boaz"])
 SEARCH_WORD = "flooded"
 SEARCH_HIT = ("Genesis", "Genesis 7", "Genesis 7:24", ["waters", "flooded", "fifty days"])
 VERSION = "1.0.0.0"
+# A reference typed in the search field, as a reader types it, and the verse Return shows.
+REFERENCE = "jn 3:16"
+REFERENCE_VERSE = ("John 3:16", ["loved", "world", "eternal"])
 
 # How long a check keeps looking at the screen before it gives up.
 LOOK_TIMEOUT = 15
@@ -263,6 +266,16 @@ def search_and_open_a_hit(s):
     s.look_until("search-hit", tree, shape, "'%s' above '%s' in the result tree" % (book, chapter))
 
 
+def go_to_a_reference(s):
+    verse, words = REFERENCE_VERSE
+    s.next_step("type '%s' in the search field and press Return" % REFERENCE)
+    s.click_window(*s.search_field())
+    s.x.key("ctrl+a")
+    s.x.type_text(REFERENCE)
+    s.x.key("Return")
+    s.expect_verse("reference", verse, words)
+
+
 def about_dialog(s):
     s.next_step("press F1 for the About dialog")
     s.x.key("F1")
@@ -317,7 +330,7 @@ def stop(proc):
 
 
 STEPS = [drag_the_window, choose_a_book_and_step_across_a_chapter, search_and_open_a_hit,
-         about_dialog, quit_with_the_exit_button]
+         go_to_a_reference, about_dialog, quit_with_the_exit_button]
 
 
 def main(argv):
