@@ -1,7 +1,10 @@
 #include "mainwindow.h"
 #include "qtcompat.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -20,6 +23,8 @@ class TestWindowScale : public QObject
 private slots:
     void initTestCase();
     void bookDrawnForTheScreen();
+    void iconsAtTheScreensSize_data();
+    void iconsAtTheScreensSize();
     void placedInsideTheFreeArea();
 
 private:
@@ -81,6 +86,41 @@ void TestWindowScale::bookDrawnForTheScreen()
     }
 }
 
+void TestWindowScale::iconsAtTheScreensSize_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("size"); // at 100 %
+    for (const char* tab : {"help_button", "minimize_button", "close_button"})
+        QTest::newRow(tab) << tab << 32;
+    for (const char* arrow : {"prev_button", "next_button"})
+        QTest::newRow(arrow) << arrow << 16;
+}
+
+// The buttons' icons have an image of exactly the size the screen asks for, so none is drawn
+// enlarged or reduced: Qt adds the "@2x" file's images to an icon where the screen's scale is
+// above 1.
+void TestWindowScale::iconsAtTheScreensSize()
+{
+    QFETCH(QString, button);
+    QFETCH(int, size);
+    MainWindow window;
+    auto* widget = window.findChild<QAbstractButton*>(button);
+    QVERIFY(widget);
+    const QIcon icon = widget->icon();
+    const int wanted = qRound(size * m_Ratio);
+    QVERIFY2(icon.availableSizes().contains(QSize(wanted, wanted)),
+             qPrintable(QStringLiteral("no %1 pixel image").arg(wanted)));
+    // What the button draws: the icon's picture for the window's screen.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    const QPixmap drawn = icon.pixmap(window.windowHandle(), QSize(size, size));
+#else
+    const QPixmap drawn = icon.pixmap(QSize(size, size), window.devicePixelRatio());
+#endif
+    QCOMPARE(drawn.size(), QSize(wanted, wanted));
+}
+
 void TestWindowScale::placedInsideTheFreeArea()
 {
     MainWindow window;
@@ -104,5 +144,13 @@ void TestWindowScale::placedInsideTheFreeArea()
     }
 }
 
-QTEST_MAIN(TestWindowScale)
+// The application set up as the program's main() sets it up: high-density pictures on.
+int main(int argc, char* argv[])
+{
+    QtCompat::setUpHighDpiScaling();
+    QApplication application(argc, argv);
+    QtCompat::highDpiScalingSetUp();
+    TestWindowScale test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_windowscale.moc"
