@@ -52,6 +52,9 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     setUpReadingAids();
 
     fillBooks();
+    // Placed before the window is first shown, so that the window system maps it there and the
+    // toolkit's idea of where it is stays the window system's own.
+    placeOnScreen();
 }
 
 MainWindow::~MainWindow()
@@ -116,13 +119,12 @@ void MainWindow::showEvent(QShowEvent* p_Event)
 {
     if (!m_Placed && !p_Event->spontaneous()) {
         m_Placed = true;
-        placeOnScreen();
-        // A move to a screen of another scale, or a new scale for this one, brings no resize
-        // (the window keeps its size in coordinates): the book is drawn again for the density.
-        if (QWindow* handle = windowHandle()) {
-            connect(handle, &QWindow::screenChanged, this, &MainWindow::followScreen);
-            followScreen(handle->screen());
-        }
+        // A move to a screen of another scale brings no resize (the window keeps its size in
+        // coordinates): the book is drawn again for the new density. (The window's own signal,
+        // not the screen's: a connection to a screen would live as long as the screen.)
+        if (QWindow* handle = windowHandle())
+            connect(handle, &QWindow::screenChanged, this, &MainWindow::drawBackground);
+        drawBackground();
     }
     QMainWindow::showEvent(p_Event);
     // The search index takes a while to build; built now, beside the window, the first
@@ -146,16 +148,6 @@ void MainWindow::placeOnScreen()
     const int y =
         size.height() <= area.height() ? area.y() + (area.height() - size.height()) / 2 : area.y();
     move(x, y);
-}
-
-void MainWindow::followScreen(QScreen* p_Screen)
-{
-    if (m_DensityWatch)
-        disconnect(m_DensityWatch);
-    if (p_Screen)
-        m_DensityWatch = connect(p_Screen, &QScreen::logicalDotsPerInchChanged, this,
-                                 &MainWindow::drawBackground, Qt::QueuedConnection);
-    drawBackground();
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* p_Event)

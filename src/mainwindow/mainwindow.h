@@ -56,7 +56,6 @@ private:
     void showItem(QTreeWidgetItem* p_Item);
     // The window on its screen: first placed, and its book drawn at the screen's density.
     void placeOnScreen();
-    void followScreen(QScreen* p_Screen);
     void drawBackground();
     // What assistive technology is told (assistivereport.cpp); the keyboard help is KeyboardAid.
     static void installAccessibleKinds();
@@ -94,7 +93,6 @@ private:
     bool m_DragOffered = false;
     bool m_SystemMoves = false;
     bool m_Placed = false;
-    QMetaObject::Connection m_DensityWatch;
     BibleElement* m_CurrentVerse = nullptr;
     bool m_SelectLastVerse = false;
     // The word search; deleted before the elements it reads.
