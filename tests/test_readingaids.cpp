@@ -89,6 +89,7 @@ private slots:
     void steppingGoesOnFromReference();
     void returnWalksTheHits();
     void ctrlFTakesTheFocusToTheSearch();
+    void newSearchAfterReturnOpensFromKeyboard();
 
     void copying_data();
     void copying();
@@ -339,6 +340,24 @@ void TestReadingAids::returnWalksTheHits()
     QTest::keyClick(ui->search_edit, Qt::Key_Return);
     QCOMPARE(shownName(), hits.at(1)->text(0));
     QCOMPARE(ui->found_tree->currentItem(), hits.last());
+}
+
+// After Return has shown a hit, a new search's tree is walked with the keyboard as any other:
+// Tab into it, Right opens its first book.
+void TestReadingAids::newSearchAfterReturnOpensFromKeyboard()
+{
+    openFromSearchField(QStringLiteral("love"));
+    QCOMPARE(shownName(), QStringLiteral("Genesis 22:2"));
+    type(QStringLiteral("love"));
+    QTest::keyClick(ui->search_edit, Qt::Key_Tab);
+    QVERIFY(ui->found_tree->hasFocus());
+    QTest::qWait(20);
+    QTreeWidgetItem* first = ui->found_tree->topLevelItem(0);
+    QCOMPARE(ui->found_tree->currentItem(), first);
+    QTest::keyClick(ui->found_tree, Qt::Key_Right);
+    QVERIFY(first->isExpanded());
+    QTest::keyClick(ui->found_tree, Qt::Key_Down);
+    QCOMPARE(ui->found_tree->currentItem()->text(0), QStringLiteral("Genesis 22"));
 }
 
 void TestReadingAids::ctrlFTakesTheFocusToTheSearch()

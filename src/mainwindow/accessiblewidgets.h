@@ -39,6 +39,18 @@ protected:
 
     void focusInEvent(QFocusEvent* p_Event) override
     {
+        // The view makes its first row current when the keyboard brings the focus into it with
+        // none current, but only until a row was once made current by the program (Return in
+        // the search field does): after that, the tree of the next search would be entered with
+        // no current row, and Right and Down would start from nowhere.
+        if (!currentIndex().isValid() && p_Event->reason() != Qt::MouseFocusReason &&
+            topLevelItemCount() > 0) {
+            const bool scrolls = hasAutoScroll();
+            setAutoScroll(false);
+            selectionModel()->setCurrentIndex(indexFromItem(topLevelItem(0)),
+                                              QItemSelectionModel::NoUpdate);
+            setAutoScroll(scrolls);
+        }
         QTreeWidget::focusInEvent(p_Event);
         QPointer<QuietTree> self(this);
         QTimer::singleShot(0, this, [self]() {

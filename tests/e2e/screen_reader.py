@@ -29,6 +29,8 @@ HIT = ("Genesis 22:2.", "He said, “Now take your son, your only son, Isaac, wh
 COUNT = "648 verses in 63 books."
 GENESIS_END = ("Genesis 50:26.", "So Joseph died")
 EXODUS = ("Exodus 1:1.", "Now these are the names of the sons of Israel")
+REFERENCE = "John 3:16"
+REFERENCE_VERSE = ("John 3:16.", "For God so loved the world")
 # Orca's record of an object getting the focus: "... focused for [role | name] ... (1, ...".
 FOCUSED = re.compile(r"object:state-changed:focused for \[([^|\]]*) \| ([^\]]*)\] in .*\(1, ")
 
@@ -140,6 +142,28 @@ def a_step_across_a_book_stays_in_the_search_field(s):
         raise Failure("the step announced the book list: %r" % s.spoken())
 
 
+def return_on_a_reference_speaks_the_verse(s):
+    # The typist replaces the search with a reference and presses Return: the verse is shown and
+    # spoken, the focus stays in the field, and nothing says the book list was entered.
+    s.keys("ctrl+a")
+    s.begin()
+    s.x.run("xdotool", "type", "--delay", "90", REFERENCE)
+    s.keys("Return")
+    s.hear(*REFERENCE_VERSE)
+    time.sleep(0.5)
+    moves = [m for m in s.focus_moves() if m != ("text", "Search the text")]
+    if moves:
+        raise Failure("going to the reference moved the focus, as Orca saw it, to %r" % moves)
+    said = " ".join(s.spoken())
+    if "Books" in said or "List with" in said:
+        raise Failure("going to the reference announced the book list: %r" % s.spoken())
+    # The search the next rows read.
+    s.keys("ctrl+a")
+    s.begin()
+    s.x.run("xdotool", "type", "--delay", "90", "love")
+    s.hear(COUNT)
+
+
 def return_on_a_hit_shows_and_speaks_it(s):
     s.begin()
     # Into the results; open Genesis, down to its chapter 22, open it, down to its first hit.
@@ -182,6 +206,8 @@ ROWS = [
     ("typing in the search field speaks the count there, once", typing_speaks_the_count),
     ("a step across a book's edge leaves the focus in the search field",
      a_step_across_a_book_stays_in_the_search_field),
+    ("Return on a typed reference in the search field speaks its verse",
+     return_on_a_reference_speaks_the_verse),
     ("Return on a hit shows it and speaks its text", return_on_a_hit_shows_and_speaks_it),
     ("Tab onto the footer link says 'link'", tab_onto_the_footer_says_link),
     ("the About dialog gives its name and version", the_about_dialog_gives_name_and_version),
