@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -36,6 +37,8 @@ public:
     }
     static bool searchRunning(const MainWindow& p_Window) { return p_Window.m_Search->isRunning(); }
     static VerseSearch* search(const MainWindow& p_Window) { return p_Window.m_Search; }
+    // Return in the search field.
+    static void pressReturn(MainWindow& p_Window) { p_Window.openAdjacentResult(true); }
 };
 
 namespace {
@@ -675,6 +678,41 @@ void BM_FindPassages(benchmark::State& p_State)
     p_State.counters["verses"] = verses;
 }
 
+// A reference typed in the search field: from its last keystroke to its row above the hits (the
+// search of the same text as a pattern included), and, with Return pressed at once, on to its
+// verse shown, its book made current and its chapter tree built. Each time from Genesis 1:1,
+// so that going there changes the book.
+void BM_TypedReference(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    const QString typed = QString::fromUtf8(g_References[p_State.range(0)]);
+    const bool toVerse = p_State.range(1) != 0;
+    auto* found = w.findChild<QTreeWidget*>(QStringLiteral("found_tree"));
+    auto* books = w.findChild<QListWidget*>(QStringLiteral("book_box"));
+    auto* name = w.findChild<QLabel*>(QStringLiteral("name_edit"));
+    for (auto _ : p_State) {
+        p_State.PauseTiming();
+        books->setCurrentRow(0);
+        runSearch(w, QStringLiteral("zzzzq"));
+        finishSearch(w);
+        settle(w);
+        p_State.ResumeTiming();
+        runSearch(w, typed);
+        if (toVerse)
+            MainWindowInspector::pressReturn(w);
+        p_State.PauseTiming();
+        const QTreeWidgetItem* first = found->topLevelItem(0);
+        if (!first || !first->text(0).startsWith(QStringLiteral("Go to ")) ||
+            (toVerse && name->text() == QStringLiteral("Genesis 1:1"))) {
+            p_State.SkipWithError("the reference was not offered or not gone to");
+            break;
+        }
+        finishSearch(w);
+        p_State.ResumeTiming();
+    }
+    p_State.SetLabel(typed.toStdString() + (toVerse ? ", Return" : ""));
+}
+
 // ripgrep over a one-verse-a-line export of the same text, process start included.
 QString g_ExportFile;
 
@@ -766,6 +804,12 @@ void registerAll()
         benchmark::RegisterBenchmark("FindPassages", BM_FindPassages)
             ->Arg(i)
             ->Unit(benchmark::kMicrosecond);
+    // The two references of the table above.
+    for (int i = 0; i < 2; ++i)
+        benchmark::RegisterBenchmark("TypedReference", BM_TypedReference)
+            ->Args({i, 0})
+            ->Args({i, 1})
+            ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
