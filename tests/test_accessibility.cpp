@@ -158,6 +158,7 @@ private slots:
     void countIsSpokenWhenTypingPauses_data();
     void countIsSpokenWhenTypingPauses();
     void countAfterASlowSearchIsSpokenOnce();
+    void returnInSearchSpeaksTheVerseNotTheCount();
     void aboutDialogTellsNameAndVersion();
 
 public slots:
@@ -930,6 +931,32 @@ void TestAccessibility::countAfterASlowSearchIsSpokenOnce()
 }
 
 // The dialog shows its name and version in large type; a screen reader gets them with the title.
+// Return in the search field shows the first hit and speaks it, as Return on its row does; the
+// count that was waiting for the pause is not spoken after it.
+void TestAccessibility::returnInSearchSpeaksTheVerseNotTheCount()
+{
+    FixtureData data(QStringLiteral("mini"));
+    MainWindow window;
+    Ui::MainWindow* ui = MainWindowInspector(window).ui();
+    QVERIFY(showActive(window));
+    ui->search_edit->setFocus(Qt::TabFocusReason);
+    QTest::qWait(600);
+    s_Heard.clear();
+
+    QTest::keyClicks(ui->search_edit, QStringLiteral("love"));
+    QTest::keyClick(ui->search_edit, Qt::Key_Return);
+    QTreeWidgetItem* hit = ui->found_tree->currentItem();
+    QVERIFY(hit);
+    const QString verse = hit->text(0);
+    QCOMPARE(ui->name_edit->text(), verse);
+    const QStringList once{verse + QStringLiteral(" | ") +
+                           hit->data(0, Qt::AccessibleDescriptionRole).toString()};
+    QTRY_COMPARE(spoken(window), once);
+    QTest::qWait(800);
+    QCOMPARE(spoken(window), once);
+    QCOMPARE(QApplication::focusWidget(), ui->search_edit);
+}
+
 void TestAccessibility::aboutDialogTellsNameAndVersion()
 {
     FixtureData data(QStringLiteral("mini"));
