@@ -3,8 +3,9 @@
 only through the mouse and keyboard, checked only through what the screen shows.
 
 It shows Genesis 1:1, steps to Genesis 1:2 with the next arrow, searches for "love" and opens the
-first hit, opens the About dialog with F1 and reads the version there, and quits with the exit
-button, after which the process must have ended with status 0. A screenshot of each step is kept
+first hit, goes to a reference typed in the search field with Return, opens the About dialog
+with F1 and reads the version there, and quits with the exit button, after which the process
+must have ended with status 0. A screenshot of each step is kept
 in the shots directory.
 
 usage: wine_program.py QUORVANE_EXE WORK_DIR SHOTS_DIR
@@ -20,7 +21,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, HERE)
 
 from first_session import (LEFT_PAGE, NEXT_BUTTON_FROM_RIGHT, Session,  # noqa: E402
-                           about_dialog, quit_with_the_exit_button, stop)
+                           about_dialog, go_to_a_reference, quit_with_the_exit_button, stop)
 from ocr import Line, find_line, name_pattern, normalise  # noqa: E402
 from winesession import Failure, WineServer  # noqa: E402
 
@@ -97,7 +98,8 @@ def search_and_open_a_hit(s):
     s.expect_verse("search-hit", verse, ["love"])
 
 
-STEPS = [first_verse_then_next, search_and_open_a_hit, about_dialog, quit_with_the_exit_button]
+STEPS = [first_verse_then_next, search_and_open_a_hit, go_to_a_reference, about_dialog,
+         quit_with_the_exit_button]
 
 
 def main(argv):
