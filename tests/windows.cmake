@@ -83,3 +83,16 @@ add_test(NAME windows_installer
 set_tests_properties(windows_program_session windows_installer PROPERTIES
     TIMEOUT 600
     LABELS "windows;windows-program")
+
+# The program at each display scale Windows offers, and what it hands to Qt's Windows
+# accessibility bridge (a probe built in the same cross build from the same window code).
+add_test(NAME windows_program_scales
+    COMMAND ${QUORVANE_WINE_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_scales.py
+            ${_windows_program} ${CMAKE_CURRENT_BINARY_DIR}/wine-scales ${_windows_shots}/scales)
+add_test(NAME windows_program_accessibility
+    COMMAND ${QUORVANE_WINE_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_accessibility.py
+            ${QUORVANE_WINDOWS_BUILD_DIR}/accessibility_probe.exe
+            ${CMAKE_CURRENT_BINARY_DIR}/wine-accessibility)
+set_tests_properties(windows_program_scales windows_program_accessibility PROPERTIES
+    TIMEOUT 900
+    LABELS "windows;windows-program")

@@ -18,8 +18,8 @@ from xsession import Failure, XServer  # noqa: E402,F401
 class WineServer(XServer):
     """Xvfb plus a new wine prefix, both gone again when the block ends."""
 
-    def __init__(self, work_dir):
-        super().__init__()
+    def __init__(self, work_dir, width=1280, height=800):
+        super().__init__(width, height)
         self.work_dir = work_dir
         self.prefix = os.path.join(work_dir, "prefix")
 
