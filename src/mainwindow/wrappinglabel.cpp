@@ -37,13 +37,6 @@ int WrappingLabel::heightForWidth(int p_Width) const
     return int(std::ceil(document.size().height())) + frame().height();
 }
 
-QSize WrappingLabel::sizeHint() const
-{
-    // The width a label would ask for (the page's layout is made with it); the height for it.
-    const int width = QLabel::sizeHint().width();
-    return QSize(width, heightForWidth(width));
-}
-
 QSize WrappingLabel::minimumSizeHint() const
 {
     // Any width will do: the text breaks wherever it has to.

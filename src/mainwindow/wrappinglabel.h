@@ -17,7 +17,8 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int p_Width) const override;
-    QSize sizeHint() const override;
+    // The size a label asks for is kept as it is: the page's layout is made with it, and the
+    // Windows build's fractional scaling finds a wider one in the layout of a text document.
     QSize minimumSizeHint() const override;
 
 protected:
