@@ -136,6 +136,13 @@ CopyChoice copyChoice(QWidget* p_Widget, Ui::MainWindow* p_Ui, const QList<Bible
     return rowChoice(row, chapter, p_Books);
 }
 
+// Where Ctrl+C and the copy menu work, and where the wheel sizes the type: the two trees and the
+// reading area, with their viewports (which get the mouse).
+QList<QAbstractScrollArea*> copyAreas(Ui::MainWindow* p_Ui)
+{
+    return {p_Ui->contents_list, p_Ui->found_tree, p_Ui->scrollArea};
+}
+
 } // namespace
 
 void MainWindow::setUpReadingAids()
@@ -165,9 +172,7 @@ void MainWindow::setUpReadingAids()
     }
 
     ui->search_edit->installEventFilter(this);
-    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(ui->contents_list),
-                                      static_cast<QAbstractScrollArea*>(ui->found_tree),
-                                      static_cast<QAbstractScrollArea*>(ui->scrollArea)}) {
+    for (QAbstractScrollArea* area : copyAreas(ui)) {
         area->installEventFilter(this);
         area->viewport()->installEventFilter(this);
     }
@@ -177,9 +182,7 @@ bool MainWindow::eventFilter(QObject* p_Watched, QEvent* p_Event)
 {
     QWidget* const reading = ui->scrollArea;
     QWidget* area = nullptr;
-    for (QAbstractScrollArea* candidate : {static_cast<QAbstractScrollArea*>(ui->contents_list),
-                                           static_cast<QAbstractScrollArea*>(ui->found_tree),
-                                           static_cast<QAbstractScrollArea*>(ui->scrollArea)}) {
+    for (QAbstractScrollArea* candidate : copyAreas(ui)) {
         if (p_Watched == candidate || p_Watched == candidate->viewport())
             area = candidate;
     }
