@@ -5,7 +5,16 @@ quorvane_add_test(test_windowshape SOURCES test_windowshape.cpp)
 # The window at the display scales Windows offers: the program runs once per scale, Qt taking
 # the scale from QT_SCALE_FACTOR as it starts (test_windowscale itself is 100 %).
 quorvane_add_test(test_windowscale SOURCES test_windowscale.cpp)
-foreach(_scale 1.25 1.5 1.75 2)
+# The Windows program is built with Qt 5 (the toolkit comes from Debian's Qt 5 source). Qt 6.4
+# takes an icon's pictures for 125 % and 150 % from its 100 % file, and its offscreen screen
+# places a window otherwise at those scales: with Qt 6 the whole-step scales are run.
+set(_windowscales 1.25 1.5 1.75 2)
+if(QUORVANE_QT_MAJOR STREQUAL "6")
+    set(_windowscales 1.75 2)
+    message(STATUS "test_windowscale with Qt 6: at 175 % and 200 % only (125 % and 150 % are "
+                   "the Qt 5 build's, which the Windows program uses)")
+endif()
+foreach(_scale ${_windowscales})
     string(REPLACE "." "" _name "${_scale}")
     add_test(NAME test_windowscale_${_name} COMMAND test_windowscale)
     set_tests_properties(test_windowscale_${_name} PROPERTIES
