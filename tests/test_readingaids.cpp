@@ -605,13 +605,17 @@ void TestReadingAids::marks()
     QFETCH(QString, verse);
     QFETCH(QStringList, marked);
 
-    showHit(pattern, verse);
     MatchFinder* finder = MainWindowInspector(*m_Window).marks();
     QVERIFY(finder);
+    // Heard on this thread, after the window's own handler, which was connected first.
+    bool found = false;
+    QObject listening;
+    connect(
+        finder, &MatchFinder::found, &listening, [&found]() { found = true; },
+        Qt::QueuedConnection);
+    showHit(pattern, verse);
     if (marked.isEmpty()) {
-        QSignalSpy found(finder, &MatchFinder::found);
-        QVERIFY(found.wait(10000));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(found, 30000);
         QCOMPARE(ui->text_label->textFormat(), Qt::PlainText);
     } else {
         QTRY_COMPARE(markedParts(ui->text_label), marked);

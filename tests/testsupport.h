@@ -31,7 +31,7 @@ public:
     void setSelectLastVerse(bool p_Value) { m_Window.m_SelectLastVerse = p_Value; }
     QString readBookFromFile(const QString& p_File) { return m_Window.readBookFromFile(p_File); }
     VerseSearch* search() const { return m_Window.m_Search; }
-    // The finder of the marks in a hit shown; made with the first hit shown.
+    // The finder of the marks in a hit shown.
     MatchFinder* marks() const { return m_Window.m_Marks; }
 
 private:

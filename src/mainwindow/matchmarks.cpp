@@ -47,10 +47,6 @@ QString markedText(const QString& p_Text, const QVector<MatchSpan>& p_Spans)
 // a pattern that takes long to run holds up only that thread.
 void MainWindow::markShownHit()
 {
-    if (!m_Marks) {
-        m_Marks = new MatchFinder(this);
-        connect(m_Marks, &MatchFinder::found, this, &MainWindow::showMarks, Qt::QueuedConnection);
-    }
     const QString text = shownVerseText();
     const QString pattern = ui->search_edit->text();
     if (text.isEmpty() || pattern.isEmpty())

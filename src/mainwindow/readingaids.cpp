@@ -1,5 +1,6 @@
 #include "bibleelement.h"
 #include "mainwindow.h"
+#include "matchfinder.h"
 #include "resultrows.h"
 #include "ui_mainwindow.h"
 #include "versecopy.h"
@@ -149,6 +150,8 @@ void MainWindow::setUpReadingAids()
 {
     m_TextSize = UsualTextSize;
     ui->text_label->setTextFormat(Qt::PlainText);
+    m_Marks = new MatchFinder(this);
+    connect(m_Marks, &MatchFinder::found, this, &MainWindow::showMarks, Qt::QueuedConnection);
 
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, &MainWindow::focusSearch);
