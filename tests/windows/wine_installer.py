@@ -20,7 +20,7 @@ sys.path.insert(0, HERE)
 
 from first_session import quit_with_the_exit_button, stop  # noqa: E402
 from wine_program import WineSession  # noqa: E402
-from winesession import Failure, WineServer  # noqa: E402
+from winesession import Failure, WineServer, command_line  # noqa: E402
 
 INSTALL_DIR = ("Program Files", "Quorvane")
 PROGRAM = "C:\\Program Files\\Quorvane\\Quorvane.exe"
@@ -69,14 +69,10 @@ def belongs_to_program(path):
 
 
 def main(argv):
-    if len(argv) != 4:
-        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
-        return 2
-    installer, work, shots = (os.path.abspath(a) for a in argv[1:])
-    if not os.path.isfile(installer):
-        print("FAILED: %s does not exist; 'make windows' builds it" % installer, file=sys.stderr)
-        return 1
-    os.makedirs(shots, exist_ok=True)
+    paths, status = command_line(argv, __doc__)
+    if not paths:
+        return status
+    installer, work, shots = paths
     started = time.monotonic()
     proc = None
     try:

@@ -23,7 +23,7 @@ sys.path.insert(0, HERE)
 from first_session import (LEFT_PAGE, NEXT_BUTTON_FROM_RIGHT, Session,  # noqa: E402
                            about_dialog, go_to_a_reference, quit_with_the_exit_button, stop)
 from ocr import Line, find_line, name_pattern, normalise  # noqa: E402
-from winesession import Failure, WineServer  # noqa: E402
+from winesession import Failure, WineServer, command_line  # noqa: E402
 
 # The footer's row (the link and the two arrows), from the window's lower edge. Its link is drawn
 # too small and too faint under wine's fonts for OCR to read it reliably, so it is placed, not read.
@@ -103,17 +103,10 @@ STEPS = [first_verse_then_next, search_and_open_a_hit, go_to_a_reference, about_
 
 
 def main(argv):
-    if len(argv) != 4:
-        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
-        return 2
-    program, work, shots = (os.path.abspath(a) for a in argv[1:])
-    if not os.path.isfile(program):
-        print("FAILED: %s does not exist; 'make windows' builds it" % program, file=sys.stderr)
-        return 1
-    os.makedirs(shots, exist_ok=True)
-    for old in os.listdir(shots):
-        if old.endswith(".png"):
-            os.remove(os.path.join(shots, old))
+    paths, status = command_line(argv, __doc__, lambda name: name.endswith(".png"))
+    if not paths:
+        return status
+    program, work, shots = paths
     started = time.monotonic()
     with WineServer(work) as x:
         print("wine prefix ready in %.1f s" % (time.monotonic() - started), flush=True)

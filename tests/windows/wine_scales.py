@@ -32,7 +32,7 @@ sys.path.insert(0, HERE)
 
 from first_session import READING_AREA  # noqa: E402
 from ocr import name_pattern, normalise, read_lines  # noqa: E402
-from winesession import Failure, WineServer  # noqa: E402
+from winesession import Failure, WineServer, command_line  # noqa: E402
 from xsession import end_process, wait_for  # noqa: E402
 
 SCREEN = (1920, 1080)
@@ -152,17 +152,11 @@ def check(result, baseline):
 
 
 def main(argv):
-    if len(argv) != 4:
-        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
-        return 2
-    program, work, shots = (os.path.abspath(a) for a in argv[1:])
-    if not os.path.isfile(program):
-        print("FAILED: %s does not exist; 'make windows' builds it" % program, file=sys.stderr)
-        return 1
-    os.makedirs(shots, exist_ok=True)
-    for old in os.listdir(shots):
-        if old.startswith("scale-") and old.endswith(".png"):
-            os.remove(os.path.join(shots, old))
+    paths, status = command_line(
+        argv, __doc__, lambda name: name.startswith("scale-") and name.endswith(".png"))
+    if not paths:
+        return status
+    program, work, shots = paths
     started = time.monotonic()
     results, problems = {}, []
     with concurrent.futures.ThreadPoolExecutor(max_workers=PARALLEL) as pool:

@@ -73,3 +73,23 @@ class WineServer(XServer):
 
 def temporary_work_dir(prefix):
     return tempfile.mkdtemp(prefix=prefix)
+
+
+def command_line(argv, doc, stale_shots=None):
+    """The three paths a wine test takes (the Windows file it runs, a work folder, a folder for
+    screenshots), made absolute, with the screenshot folder made and the screenshots of an
+    earlier run that stale_shots accepts removed. None, after saying why, when the command line
+    is wrong (usage, status 2) or the Windows file is not built yet (status 1)."""
+    if len(argv) != 4:
+        print(doc.strip().splitlines()[-1], file=sys.stderr)
+        return None, 2
+    built_file, work, shots = (os.path.abspath(a) for a in argv[1:])
+    if not os.path.isfile(built_file):
+        print("FAILED: %s does not exist; 'make windows' builds it" % built_file, file=sys.stderr)
+        return None, 1
+    os.makedirs(shots, exist_ok=True)
+    if stale_shots:
+        for old in os.listdir(shots):
+            if stale_shots(old):
+                os.remove(os.path.join(shots, old))
+    return (built_file, work, shots), 0
