@@ -69,8 +69,7 @@ void MainWindow::dropMarks()
 {
     m_MarkTicket = 0;
     m_MarkedVerse = nullptr;
-    if (m_Marks)
-        m_Marks->cancel();
+    m_Marks->cancel();
     ui->text_label->setTextFormat(Qt::PlainText);
 }
 
