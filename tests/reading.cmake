@@ -6,3 +6,14 @@ target_compile_definitions(test_about PRIVATE QUORVANE_COPYRIGHT="${QUORVANE_COP
 # copying, the marks in a hit shown and the size of the type, in the real window over the whole
 # text.
 quorvane_add_test(test_readingaids SOURCES test_readingaids.cpp)
+# Under ThreadSanitizer (make test-thread), the marks of a hit shown, which are found on a thread
+# of their own: found and shown, a slow pattern while the window goes on, and the window closed
+# while that thread is still inside the engine.
+if(QUORVANE_SANITIZE_THREAD)
+    add_test(NAME test_marks_threads
+             COMMAND test_readingaids marks marksOnlyOnHits slowMarksLeaveWindowFree
+                     closingDoesNotWaitForMarks)
+    set_tests_properties(test_marks_threads PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
+        TIMEOUT 900)
+endif()

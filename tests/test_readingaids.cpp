@@ -56,6 +56,15 @@ QStringList offeredPlaces(QTreeWidget* p_Tree)
     return places;
 }
 
+// p_Count verses of the same text, for a chapter of a data file.
+QStringList verses(int p_Count, const char* p_Text)
+{
+    QStringList texts;
+    for (int v = 0; v < p_Count; ++v)
+        texts << QString::fromLatin1(p_Text);
+    return texts;
+}
+
 // The parts of a verse shown with marks that are marked, as plain text.
 QStringList markedParts(const QLabel* p_Label)
 {
@@ -86,6 +95,11 @@ private slots:
     void references_data();
     void references();
     void rangeRowListsItsVerses();
+    void returnOnRows_data();
+    void returnOnRows();
+    void describesOfferedPlaces_data();
+    void describesOfferedPlaces();
+    void longRangeTypedKeyByKey();
     void steppingGoesOnFromReference();
     void returnWalksTheHits();
     void ctrlFTakesTheFocusToTheSearch();
@@ -105,11 +119,13 @@ private slots:
     void marksOnlyOnHits();
     void markedTextStaysText();
     void slowMarksLeaveWindowFree();
+    void closingDoesNotWaitForMarks();
 
 private:
     void type(const QString& p_Text);
     void openFromSearchField(const QString& p_Text);
     void showHit(const QString& p_Pattern, const QString& p_Verse);
+    void useWindowOver(const QString& p_File);
     QString shownName() const { return ui->name_edit->text(); }
 
     MainWindow* m_Window = nullptr;
@@ -172,6 +188,17 @@ void TestReadingAids::showHit(const QString& p_Pattern, const QString& p_Verse)
     ui->found_tree->setCurrentItem(rows.first());
     QTest::keyClick(ui->found_tree, Qt::Key_Return);
     QCOMPARE(shownName(), p_Verse);
+}
+
+// The window's books become those of one data file.
+void TestReadingAids::useWindowOver(const QString& p_File)
+{
+    delete m_Window;
+    m_Window = windowOver(p_File).release();
+    ui = MainWindowInspector(*m_Window).ui();
+    m_Window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_Window));
+    QApplication::setActiveWindow(m_Window);
 }
 
 // What readers type, and where Return takes them. "offered" lists the places of the rows above
@@ -281,19 +308,184 @@ void TestReadingAids::rangeRowListsItsVerses()
     QTreeWidgetItem* row = ui->found_tree->topLevelItem(0);
     QVERIFY(row);
     QCOMPARE(row->text(0), QStringLiteral("Go to 1 Corinthians 13:4-7"));
+    // Its verses are made when it is opened, as a reader opens it.
+    QCOMPARE(row->childCount(), 0);
+    ui->found_tree->setFocus();
+    ui->found_tree->setCurrentItem(row);
+    QTest::keyClick(ui->found_tree, Qt::Key_Right);
+    QVERIFY(row->isExpanded());
     QStringList verses;
     for (int v = 0; v < row->childCount(); ++v)
         verses << row->child(v)->text(0);
     QCOMPARE(verses, QStringList({"1 Corinthians 13:4", "1 Corinthians 13:5", "1 Corinthians 13:6",
                                   "1 Corinthians 13:7"}));
-    QCOMPARE(ui->found_tree->accessibleDescription(), QStringLiteral("No verses found"));
+    QCOMPARE(ui->found_tree->accessibleDescription(),
+             QStringLiteral("Go to 1 Corinthians 13:4-7"));
 
     // A verse of the range goes to itself.
-    ui->found_tree->setFocus();
     ui->found_tree->setCurrentItem(row->child(2));
     QTest::keyClick(ui->found_tree, Qt::Key_Return);
     QCOMPARE(shownName(), QStringLiteral("1 Corinthians 13:6"));
     QCOMPARE(ui->contents_list->currentItem()->text(0), QStringLiteral("1 Corinthians 13:6"));
+}
+
+// Return on a row of the result tree, reached from the keyboard, does what a click on it does:
+// a place's row (a range's, a chapter range's, the rows beneath them) goes there; a hit shows;
+// a book of hits opens. "row" is the row's text; "beneath" the text of the place's row to open
+// first. "current" is the chapter tree's current row after it ("" when Return shows nothing).
+void TestReadingAids::returnOnRows_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("beneath");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("current");
+
+    QTest::newRow("range") << "1 Cor 13:4-7"
+                           << ""
+                           << "Go to 1 Corinthians 13:4-7"
+                           << "1 Corinthians 13:4"
+                           << "1 Corinthians 13:4";
+    QTest::newRow("verse of a range") << "1 Cor 13:4-7"
+                                      << "Go to 1 Corinthians 13:4-7"
+                                      << "1 Corinthians 13:6"
+                                      << "1 Corinthians 13:6"
+                                      << "1 Corinthians 13:6";
+    QTest::newRow("chapter range") << "Matt 5-7"
+                                   << ""
+                                   << "Go to Matthew 5-7"
+                                   << "Matthew 5:1"
+                                   << "Matthew 5:1";
+    QTest::newRow("chapter of a chapter range") << "Matt 5-7"
+                                                << "Go to Matthew 5-7"
+                                                << "Matthew 6"
+                                                << "Matthew 6:1"
+                                                << "Matthew 6:1";
+    QTest::newRow("chapter") << "Ps 23"
+                             << ""
+                             << "Go to Psalms 23"
+                             << "Psalms 23:1"
+                             << "Psalms 23:1";
+    // A hit is shown without moving the book list or the chapter tree.
+    QTest::newRow("hit") << "wept"
+                         << ""
+                         << "John 11:35"
+                         << "John 11:35"
+                         << "Genesis 1:1";
+    QTest::newRow("book of hits") << "wept"
+                                  << ""
+                                  << "John"
+                                  << "Genesis 1:1"
+                                  << "Genesis 1:1";
+}
+
+void TestReadingAids::returnOnRows()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, beneath);
+    QFETCH(QString, row);
+    QFETCH(QString, shown);
+    QFETCH(QString, current);
+
+    type(typed);
+    QTest::keyClick(ui->search_edit, Qt::Key_Tab);
+    QVERIFY(ui->found_tree->hasFocus());
+    QTreeWidget* tree = ui->found_tree;
+    if (!beneath.isEmpty()) {
+        const QList<QTreeWidgetItem*> places = tree->findItems(beneath, Qt::MatchExactly);
+        QCOMPARE(places.size(), 1);
+        tree->setCurrentItem(places.first());
+        QTest::keyClick(tree, Qt::Key_Right);
+        QVERIFY(places.first()->isExpanded());
+    }
+    const QList<QTreeWidgetItem*> rows =
+        tree->findItems(row, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY2(!rows.isEmpty(), qPrintable(row));
+    QTreeWidgetItem* target = rows.first();
+    tree->setCurrentItem(target);
+    const bool wasExpanded = target->isExpanded();
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(shownName(), shown);
+    QCOMPARE(ui->contents_list->currentItem()->text(0), current);
+    if (target->childCount() > 0 && !target->data(0, Qt::UserRole).isValid())
+        QCOMPARE(target->isExpanded(), !wasExpanded);
+    else
+        QCOMPARE(target->isExpanded(), wasExpanded);
+}
+
+// What a screen reader is told of the result tree when a typed text names a place: the place,
+// then the hits' count if the text finds any as a pattern too; never that nothing was found.
+void TestReadingAids::describesOfferedPlaces_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("verse") << "John 3:16"
+                           << "Go to John 3:16";
+    QTest::newRow("range") << "1 Cor 13:4-7"
+                           << "Go to 1 Corinthians 13:4-7";
+    QTest::newRow("list") << "Rom 3:23; 6:23"
+                          << "Go to Romans 3:23; Go to Romans 6:23";
+    QTest::newRow("place and hits") << "Proverbs 1:1"
+                                    << "Go to Proverbs 1:1. 1 verse in 1 book";
+    QTest::newRow("hits alone") << "proverbs"
+                                << "1 verse in 1 book";
+    QTest::newRow("nothing") << "John 99:1"
+                             << "No verses found";
+}
+
+void TestReadingAids::describesOfferedPlaces()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, description);
+
+    // The whole text, and a verse that quotes its own reference, so that the same text is both
+    // a place and a pattern that finds it.
+    QTemporaryDir dir;
+    useWindowOver(writeDataFile(
+        dir, QStringLiteral("quoting.dat"),
+        {{QStringLiteral("Proverbs"), {{QStringLiteral("Proverbs 1:1 begins the proverbs.")}}},
+         {QStringLiteral("John"), {{QString()}, {QString()}, verses(16, "x")}},
+         {QStringLiteral("Romans"), {{}, {}, verses(23, "y"), {}, {},
+                                     verses(23, "z")}},
+         {QStringLiteral("1 Corinthians"),
+          {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, verses(13, "w")}}}));
+    type(typed);
+    QCOMPARE(ui->found_tree->accessibleDescription(), description);
+}
+
+// A range of the whole of Genesis, typed and edited key by key: each keystroke makes only the
+// place's own row; its 1,533 verses are made when the row is opened.
+void TestReadingAids::longRangeTypedKeyByKey()
+{
+    const QString typed = QStringLiteral("Gen 1:1-50:26");
+    ui->search_edit->setFocus();
+    auto placeRowsHoldNothing = [this]() {
+        for (int r = 0; r < ui->found_tree->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* row = ui->found_tree->topLevelItem(r);
+            if (row->text(0).startsWith(QLatin1String("Go to ")) && row->childCount() > 0)
+                return false;
+        }
+        return true;
+    };
+    for (const QChar c : typed) {
+        QTest::keyClick(ui->search_edit, c.toLatin1());
+        QVERIFY2(placeRowsHoldNothing(), qPrintable(ui->search_edit->text()));
+    }
+    QTest::keyClick(ui->search_edit, Qt::Key_Backspace);
+    QCOMPARE(offeredPlaces(ui->found_tree), QStringList({"Genesis 1:1-50:2"}));
+    QTest::keyClick(ui->search_edit, '6');
+    QVERIFY(searchFinished(*m_Window));
+    QCOMPARE(offeredPlaces(ui->found_tree), QStringList({"Genesis 1:1-50:26"}));
+    QVERIFY(placeRowsHoldNothing());
+
+    QTreeWidgetItem* row = ui->found_tree->topLevelItem(0);
+    ui->found_tree->setFocus();
+    ui->found_tree->setCurrentItem(row);
+    QTest::keyClick(ui->found_tree, Qt::Key_Right);
+    QCOMPARE(row->childCount(), 1533);
+    QCOMPARE(row->child(0)->text(0), QStringLiteral("Genesis 1:1"));
+    QCOMPARE(row->child(1532)->text(0), QStringLiteral("Genesis 50:26"));
 }
 
 void TestReadingAids::steppingGoesOnFromReference()
@@ -621,9 +813,9 @@ void TestReadingAids::marks()
         QTRY_COMPARE(markedParts(ui->text_label), marked);
     }
     // What a screen reader is told is the text itself, without the marks.
-    QVERIFY(!ui->text_label->accessibleName().contains(QLatin1Char('<')));
-    QVERIFY(ui->text_label->accessibleName().startsWith(
-        verse == QLatin1String("John 11:35") ? QStringLiteral("Jesus") : QString()));
+    const BibleElement* shown = MainWindowInspector(*m_Window).currentVerse();
+    QVERIFY(shown);
+    QCOMPARE(ui->text_label->accessibleName(), shown->getText(0));
 }
 
 // Marks belong to a hit shown from the result tree; any other way of showing a verse shows it
@@ -636,11 +828,21 @@ void TestReadingAids::marksOnlyOnHits()
     QCOMPARE(ui->text_label->textFormat(), Qt::PlainText);
     QVERIFY(!ui->text_label->text().contains(QLatin1Char('<')));
 
-    // A verse of a typed reference that is also a hit of its text is not marked either.
-    openFromSearchField(QStringLiteral("John 3:16"));
-    QCOMPARE(shownName(), QStringLiteral("John 3:16"));
-    QTest::qWait(100);
+    // A verse of a typed reference that is also a hit of its text is not marked either: here
+    // the verse quotes its own reference, and shown as a hit it is marked.
+    QTemporaryDir dir;
+    useWindowOver(writeDataFile(
+        dir, QStringLiteral("quoting.dat"),
+        {{QStringLiteral("Proverbs"), {{QStringLiteral("Proverbs 1:1 begins the proverbs.")}}}}));
+    openFromSearchField(QStringLiteral("Proverbs 1:1"));
+    QCOMPARE(shownName(), QStringLiteral("Proverbs 1:1"));
+    QCOMPARE(ui->found_tree->currentItem()->text(0), QStringLiteral("Go to Proverbs 1:1"));
+    QTest::qWait(200);
     QCOMPARE(ui->text_label->textFormat(), Qt::PlainText);
+    // Return again goes on to the hit, which is marked.
+    QTest::keyClick(ui->search_edit, Qt::Key_Return);
+    QCOMPARE(ui->found_tree->currentItem()->text(0), QStringLiteral("Proverbs 1:1"));
+    QTRY_COMPARE(markedParts(ui->text_label), QStringList({"Proverbs 1:1"}));
 }
 
 // A verse with "<" and "&" and a line break shows them as they are, marked or not.
@@ -696,6 +898,38 @@ void TestReadingAids::slowMarksLeaveWindowFree()
     QTRY_VERIFY_WITH_TIMEOUT(!markedParts(ui->text_label).isEmpty(), 60000);
     QVERIFY2(plainWhenServed, "the event loop was first served after the marks were found");
     QCOMPARE(markedParts(ui->text_label), QStringList({"z"}));
+}
+
+// Closing the window while the marks of a hit are still being looked for: the window goes at
+// once, and the finder's thread, left inside a long call of the engine, finishes it without
+// touching anything the window owned (a sanitizer build sees it end inside the test).
+void TestReadingAids::closingDoesNotWaitForMarks()
+{
+    const QString pattern = QStringLiteral("z|(.*a){12}c");
+    const QString text = QStringLiteral("z") + QStringLiteral("ab").repeated(1200);
+    // How long the marks take here, found the way the finder finds them.
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(findMatches(pattern, text).size(), 1);
+    const qint64 marksTake = clock.elapsed();
+    QVERIFY2(marksTake >= 200, "the fixture is too quick to show a wait");
+
+    QTemporaryDir dir;
+    useWindowOver(
+        writeDataFile(dir, QStringLiteral("slow.dat"), {{QStringLiteral("Slow"), {{text}}}}));
+    showHit(pattern, QStringLiteral("Slow 1:1"));
+    QVERIFY(markedParts(ui->text_label).isEmpty());
+
+    clock.restart();
+    delete m_Window;
+    m_Window = nullptr;
+    const qint64 closing = clock.elapsed();
+    QVERIFY2(closing < marksTake / 2,
+             qPrintable(QStringLiteral("closing took %1 ms, the marks %2 ms")
+                            .arg(closing)
+                            .arg(marksTake)));
+    // Long enough for the abandoned call to end while the test still runs.
+    QTest::qWait(int(2 * marksTake));
 }
 
 QTEST_MAIN(TestReadingAids)

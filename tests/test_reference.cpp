@@ -278,7 +278,7 @@ void TestReference::versesInReadingOrder()
     QVector<Passage> found = findPassages(QStringLiteral("Gen 1:30-2:2"), m_Books);
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.at(0).book, 0);
-    QVERIFY(!found.at(0).chapter);
+    QVERIFY(found.at(0).chapters.isEmpty());
     const QList<BibleElement*> range = {verse(genesis, 1, 30), verse(genesis, 1, 31),
                                         verse(genesis, 2, 1), verse(genesis, 2, 2)};
     QCOMPARE(found.at(0).verses, range);
@@ -287,7 +287,7 @@ void TestReference::versesInReadingOrder()
     found = findPassages(QStringLiteral("Ps 23"), m_Books);
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.at(0).book, 4);
-    QCOMPARE(found.at(0).chapter, chapterOf(QStringLiteral("Psalms"), 23));
+    QCOMPARE(found.at(0).chapters.value(0), chapterOf(QStringLiteral("Psalms"), 23));
     QCOMPARE(found.at(0).verses, chapterOf(QStringLiteral("Psalms"), 23)->getChildren());
 
     // A chapter found by its label, where the list lacks the one before it.

@@ -213,30 +213,39 @@ void MainWindow::speakCount()
 }
 
 // "12 verses in 3 books": the result tree holds books, their chapters and, beneath those, the
-// verses found. The rows of a typed reference go first and are no hits: they are not counted.
+// verses found. The rows of a typed reference go first and are no hits: they are not counted,
+// but named, so that a reader who typed a place hears it offered ("Go to John 3:16") rather
+// than that nothing was found.
 void MainWindow::describeResults()
 {
     QTreeWidget* tree = ui->found_tree;
+    QStringList places;
     int books = 0;
     int verses = 0;
     for (int b = 0; b < tree->topLevelItemCount(); ++b) {
         const QTreeWidgetItem* book = tree->topLevelItem(b);
-        if (book->data(0, ResultRows::BookRole).isValid())
+        if (ResultRows::rowKind(book) == ResultRows::RowKind::Place) {
+            places.append(book->text(0));
             continue;
+        }
         ++books;
         for (int c = 0; c < book->childCount(); ++c)
             verses += book->child(c)->childCount();
     }
 
     QString description;
-    if (books == 0) {
+    if (books == 0 && places.isEmpty()) {
         description =
             ui->search_edit->text().isEmpty() ? tr("No verses listed") : tr("No verses found");
-    } else {
+    } else if (books > 0) {
         const QString versePart =
             verses == 1 ? tr("1 verse") : tr("%1 verses").arg(locale().toString(verses));
         const QString bookPart = books == 1 ? tr("1 book") : tr("%1 books").arg(books);
         description = tr("%1 in %2").arg(versePart, bookPart);
+    }
+    if (!places.isEmpty()) {
+        const QString offered = places.join(QStringLiteral("; "));
+        description = description.isEmpty() ? offered : tr("%1. %2").arg(offered, description);
     }
     if (tree->accessibleDescription() != description)
         tree->setAccessibleDescription(description);

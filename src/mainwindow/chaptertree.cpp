@@ -64,7 +64,7 @@ void MainWindow::itemClicked(QTreeWidgetItem* p_Item, QTreeWidgetItem* p_Id)
 void MainWindow::itemClicked(QTreeWidgetItem* p_Item, int p_Id)
 {
     Q_UNUSED(p_Id)
-    if (p_Item && p_Item->data(0, ResultRows::BookRole).isValid()) {
+    if (ResultRows::goesToPlace(ResultRows::rowKind(p_Item))) {
         goToPassage(p_Item);
         return;
     }

@@ -1,5 +1,7 @@
 #include "keyboardaid.h"
 
+#include "resultrows.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -86,9 +88,10 @@ bool KeyboardAid::eventFilter(QObject* p_Watched, QEvent* p_Event)
         QTreeWidgetItem* item = m_Results->currentItem();
         if (!item)
             return false;
-        // A verse row shows its verse, as a click on it does; a book or chapter row opens
-        // or closes, as a double click on it does.
-        if (item->childCount() > 0)
+        // A book or chapter of hits opens or closes, as a double click on it does; every other
+        // row, a hit or a place (a range's with its rows beneath it too), is opened as a click
+        // on it opens it.
+        if (ResultRows::isGroup(ResultRows::rowKind(item)))
             item->setExpanded(!item->isExpanded());
         else
             m_Open(item);

@@ -32,20 +32,14 @@ constexpr int NamePixels = 24;
 constexpr int TextPixels = 16;
 
 // What Return in the search field walks through: the rows of a typed reference, then the hits.
-// The verses beneath a range's row belong to that row.
+// The rows beneath a place's row belong to that row.
 bool opensFromSearchField(const QTreeWidgetItem* p_Row)
 {
-    if (!p_Row->parent())
-        return p_Row->data(0, ResultRows::PassageNameRole).isValid();
-    return p_Row->childCount() == 0 && !p_Row->data(0, ResultRows::BookRole).isValid() &&
-           p_Row->data(0, Qt::UserRole).isValid();
+    const ResultRows::RowKind kind = ResultRows::rowKind(p_Row);
+    return kind == ResultRows::RowKind::Place || kind == ResultRows::RowKind::Hit;
 }
 
-BibleElement* verseOf(const QTreeWidgetItem* p_Row)
-{
-    const QVariant data = p_Row->data(0, Qt::UserRole);
-    return data.canConvert<BibleElement*>() ? qvariant_cast<BibleElement*>(data) : nullptr;
-}
+using ResultRows::verseOf;
 
 // The chapter that holds p_Verse, or none.
 BibleElement* chapterHolding(const QList<BibleElement*>& p_Books, const BibleElement* p_Verse)
@@ -88,14 +82,19 @@ CopyChoice rowChoice(const QTreeWidgetItem* p_Row, BibleElement* p_ChapterOfRow,
     const QVariant chapter = p_Row->data(0, ResultRows::ChapterRole);
     if (chapter.isValid())
         return chapterChoice(qvariant_cast<BibleElement*>(chapter));
-    const QString passage = p_Row->data(0, ResultRows::PassageNameRole).toString();
-    if (!passage.isEmpty() && p_Row->childCount() > 0) {
-        QList<BibleElement*> verses;
-        for (int v = 0; v < p_Row->childCount(); ++v) {
-            if (BibleElement* verse = verseOf(p_Row->child(v)))
-                verses.append(verse);
+    if (ResultRows::rowKind(p_Row) == ResultRows::RowKind::Place) {
+        const QString passage = p_Row->data(0, ResultRows::PassageNameRole).toString();
+        const QList<BibleElement*> chapters = ResultRows::placeChapters(p_Row);
+        if (!chapters.isEmpty()) {
+            // Several whole chapters: each in turn, as a chapter is copied.
+            QStringList copies;
+            for (const BibleElement* each : chapters)
+                copies.append(VerseCopy::chapter(each));
+            return {MainWindow::tr("Copy Passage"), copies.join(QStringLiteral("\n\n")), passage};
         }
-        return {MainWindow::tr("Copy Passage"), VerseCopy::passage(verses, passage), passage};
+        const QList<BibleElement*> verses = ResultRows::placeVerses(p_Row);
+        if (verses.size() > 1)
+            return {MainWindow::tr("Copy Passage"), VerseCopy::passage(verses, passage), passage};
     }
     if (const BibleElement* verse = verseOf(p_Row))
         return verseChoice(verse);
@@ -151,7 +150,9 @@ void MainWindow::setUpReadingAids()
     m_TextSize = UsualTextSize;
     ui->text_label->setTextFormat(Qt::PlainText);
     m_Marks = new MatchFinder(this);
-    connect(m_Marks, &MatchFinder::found, this, &MainWindow::showMarks, Qt::QueuedConnection);
+    connect(m_Marks, &MatchFinder::found, this, &MainWindow::showMarks);
+    // A place's rows beneath it are made when it is first opened, by mouse or key.
+    connect(ui->found_tree, &QTreeWidget::itemExpanded, this, &ResultRows::fillPlace);
 
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, &MainWindow::focusSearch);

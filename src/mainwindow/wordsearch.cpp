@@ -1,4 +1,3 @@
-#include "bibleelement.h"
 #include "mainwindow.h"
 #include "resultrows.h"
 #include "scripturereference.h"
@@ -7,51 +6,6 @@
 
 #include <QTreeWidgetItem>
 
-namespace {
-
-QString verseCount(int p_Count)
-{
-    return p_Count == 1 ? MainWindow::tr("1 verse") : MainWindow::tr("%1 verses").arg(p_Count);
-}
-
-QTreeWidgetItem* verseRow(const QString& p_Text, BibleElement* p_Verse, int p_Book)
-{
-    auto* row = new QTreeWidgetItem(QStringList(p_Text));
-    row->setData(0, Qt::UserRole, QVariant::fromValue(p_Verse));
-    row->setData(0, ResultRows::BookRole, p_Book);
-    return row;
-}
-
-// A row that goes to the place a reference names. It carries the place's first verse like any
-// verse row; a range lists its verses beneath it, each going to itself.
-QTreeWidgetItem* passageRow(const Passage& p_Passage)
-{
-    QTreeWidgetItem* row = verseRow(MainWindow::tr("Go to %1").arg(p_Passage.name),
-                                    p_Passage.verses.constFirst(), p_Passage.book);
-    row->setData(0, ResultRows::PassageNameRole, p_Passage.name);
-    if (p_Passage.chapter) {
-        row->setData(0, ResultRows::ChapterRole, QVariant::fromValue(p_Passage.chapter));
-        row->setData(0, Qt::AccessibleDescriptionRole, verseCount(p_Passage.verses.size()));
-    } else if (p_Passage.verses.size() == 1) {
-        const BibleElement* verse = p_Passage.verses.constFirst();
-        if (verse->textCount() > 0)
-            row->setData(0, Qt::AccessibleDescriptionRole, verse->getText(0));
-    } else {
-        QList<QTreeWidgetItem*> verses;
-        verses.reserve(p_Passage.verses.size());
-        for (BibleElement* verse : p_Passage.verses) {
-            QTreeWidgetItem* child = verseRow(verse->getName(), verse, p_Passage.book);
-            if (verse->textCount() > 0)
-                child->setData(0, Qt::AccessibleDescriptionRole, verse->getText(0));
-            verses.append(child);
-        }
-        row->addChildren(verses);
-        row->setData(0, Qt::AccessibleDescriptionRole, verseCount(p_Passage.verses.size()));
-    }
-    return row;
-}
-
-} // namespace
 
 // Lists every verse whose text matches p_Word, a case-insensitive regular expression, grouped
 // by book and chapter; only books and chapters with hits appear, and nothing is expanded.
@@ -64,6 +18,6 @@ void MainWindow::findWord(QString p_Word)
     QList<QTreeWidgetItem*> places;
     const QVector<Passage> passages = findPassages(p_Word, m_Books);
     for (const Passage& passage : passages)
-        places.append(passageRow(passage));
+        places.append(ResultRows::placeRow(passage));
     m_Search->start(p_Word, m_Books, places);
 }

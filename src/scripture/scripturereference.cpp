@@ -262,7 +262,7 @@ bool lookUp(const TypedReference& p_Typed, const QList<BibleElement*>& p_Books, 
         if (verses.isEmpty())
             return false;
         p_Passage.name = chapterElement->getName();
-        p_Passage.chapter = chapterElement;
+        p_Passage.chapters = {chapterElement};
         p_Passage.verses = verses;
         return true;
     }

@@ -15,9 +15,10 @@ struct Passage
     QString name;
     // The book's row in the book list (its index in the list of books searched).
     int book = -1;
-    // Set when the reference names a whole chapter ("Ps 23"); verses then holds all of its
-    // verses, and going there shows the first.
-    BibleElement* chapter = nullptr;
+    // The whole chapters named, in order: one for "Ps 23", several for "Matt 5-7"; empty when
+    // the reference names verses. verses then holds all of their verses, and going there shows
+    // the first.
+    QList<BibleElement*> chapters;
     // The verses covered, never empty: one for "John 3:16", the range for "13:4-7" (stopped at
     // the last verse there is when it runs past a chapter's end).
     QList<BibleElement*> verses;

@@ -4,10 +4,8 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 // Where a pattern matches inside one text: the start and length of each match.
 struct MatchSpan
@@ -30,13 +28,16 @@ QVector<MatchSpan> findMatches(const QString& p_Pattern, const QString& p_Text,
 // cannot be interrupted, and a pattern that backtracks for long must not hold up the window.
 // One request at a time: a new one replaces the one still waiting, and the one being worked on
 // stops at its next match and reports nothing.
+//
+// The finder never waits for its thread. Deleting it leaves a thread that is inside a call of
+// the engine to finish that call alone: the thread holds its own share of what it works on and
+// touches nothing of the finder once it is gone.
 class MatchFinder : public QObject
 {
     Q_OBJECT
 
 public:
     explicit MatchFinder(QObject* p_Parent = nullptr);
-    // Waits for the thread, at most for the one call of the engine it is inside.
     ~MatchFinder() override;
 
     // Asks for the matches of p_Pattern in p_Text; found() follows with the same ticket, unless
@@ -46,20 +47,17 @@ public:
     void cancel();
 
 signals:
-    // Sent from the finder's thread.
+    // Sent on the finder's own thread (the one it lives in), from its event loop.
     void found(quint64 p_Ticket, QVector<MatchSpan> p_Spans);
 
-private:
-    void work();
+protected:
+    bool event(QEvent* p_Event) override;
 
-    std::mutex m_Mutex;
-    std::condition_variable m_Wake;
-    std::thread m_Thread;
-    bool m_Stopping = false;
-    bool m_Waiting = false;
-    quint64 m_Ticket = 0;
-    QString m_Pattern;
-    QString m_Text;
+private:
+    struct Shared;
+    static void work(const std::shared_ptr<Shared>& p_Shared);
+
+    std::shared_ptr<Shared> m_Shared;
 };
 
 Q_DECLARE_METATYPE(MatchSpan)
