@@ -29,8 +29,8 @@ QTreeWidgetItem* passageRow(const Passage& p_Passage)
     QTreeWidgetItem* row = verseRow(MainWindow::tr("Go to %1").arg(p_Passage.name),
                                     p_Passage.verses.constFirst(), p_Passage.book);
     row->setData(0, ResultRows::PassageNameRole, p_Passage.name);
-    if (p_Passage.chapter) {
-        row->setData(0, ResultRows::ChapterRole, QVariant::fromValue(p_Passage.chapter));
+    if (p_Passage.chapters.size() == 1) {
+        row->setData(0, ResultRows::ChapterRole, QVariant::fromValue(p_Passage.chapters.first()));
         row->setData(0, Qt::AccessibleDescriptionRole, verseCount(p_Passage.verses.size()));
     } else if (p_Passage.verses.size() == 1) {
         const BibleElement* verse = p_Passage.verses.constFirst();
