@@ -21,35 +21,54 @@ private slots:
     void everyTableFormNamesItsBookAlone();
 
 private:
-    // Chapters labelled 1, 2, ... with these verse counts.
-    BibleElement* addBook(const QString& p_Name, const QVector<int>& p_VerseCounts);
-    // Chapters with the labels given, each with its verse count.
-    BibleElement* addBook(const QString& p_Name, const QVector<QPair<int, int>>& p_Chapters);
+    // A chapter of the fixture: its number and those of its verses, in order.
+    struct Chapter
+    {
+        int number;
+        QVector<int> verses;
+    };
+    // Verses 1 to p_Last, without those the text leaves out.
+    static QVector<int> verseNumbers(int p_Last, const QVector<int>& p_LeftOut = {});
+    // Chapters numbered 1, 2, ... with these verse counts.
+    static QVector<Chapter> chapters(const QVector<int>& p_VerseCounts);
+    BibleElement* addBook(const QString& p_Name, const QVector<Chapter>& p_Chapters);
+    BibleElement* chapterOf(const QString& p_Book, int p_Chapter) const;
 
     QObject m_Owner;
     QList<BibleElement*> m_Books;
 };
 
-BibleElement* TestReference::addBook(const QString& p_Name, const QVector<int>& p_VerseCounts)
+QVector<int> TestReference::verseNumbers(int p_Last, const QVector<int>& p_LeftOut)
 {
-    QVector<QPair<int, int>> chapters;
-    for (int i = 0; i < p_VerseCounts.size(); ++i)
-        chapters.append({i + 1, p_VerseCounts.at(i)});
-    return addBook(p_Name, chapters);
+    QVector<int> numbers;
+    for (int v = 1; v <= p_Last; ++v)
+        if (!p_LeftOut.contains(v))
+            numbers.append(v);
+    return numbers;
 }
 
-BibleElement* TestReference::addBook(const QString& p_Name,
-                                     const QVector<QPair<int, int>>& p_Chapters)
+QVector<TestReference::Chapter> TestReference::chapters(const QVector<int>& p_VerseCounts)
 {
-    // Named as the loader names them: "<book> <chapter>", "<chapter name>:<verse>".
+    QVector<Chapter> list;
+    for (int i = 0; i < p_VerseCounts.size(); ++i)
+        list.append({i + 1, verseNumbers(p_VerseCounts.at(i))});
+    return list;
+}
+
+BibleElement* TestReference::addBook(const QString& p_Name, const QVector<Chapter>& p_Chapters)
+{
+    // Named, numbered and linked as the loader does: "<book> <chapter>", "<chapter name>:<verse>".
     auto* book = new BibleElement(&m_Owner);
     book->setName(p_Name);
-    for (const auto& labelAndVerses : p_Chapters) {
+    book->setIndex(m_Books.size());
+    for (const Chapter& shape : p_Chapters) {
         auto* chapter = new BibleElement(&m_Owner);
-        chapter->setName(p_Name + QLatin1Char(' ') + QString::number(labelAndVerses.first));
-        for (int v = 1; v <= labelAndVerses.second; ++v) {
+        chapter->setName(p_Name + QLatin1Char(' ') + QString::number(shape.number));
+        chapter->setNumber(shape.number);
+        for (const int v : shape.verses) {
             auto* verse = new BibleElement(&m_Owner);
             verse->setName(chapter->getName() + QLatin1Char(':') + QString::number(v));
+            verse->setNumber(v);
             verse->addText(QStringLiteral("text"));
             chapter->addChild(verse);
         }
@@ -59,34 +78,86 @@ BibleElement* TestReference::addBook(const QString& p_Name,
     return book;
 }
 
+BibleElement* TestReference::chapterOf(const QString& p_Book, int p_Chapter) const
+{
+    for (const BibleElement* book : m_Books)
+        if (book->getName() == p_Book)
+            for (BibleElement* chapter : book->getChildren())
+                if (chapter->getNumber() == p_Chapter)
+                    return chapter;
+    return nullptr;
+}
+
 void TestReference::initTestCase()
 {
-    addBook(QStringLiteral("Genesis"), QVector<int>{31, 25});
-    addBook(QStringLiteral("Judges"), QVector<int>{36, 23});
-    addBook(QStringLiteral("Judith"), QVector<int>{16, 28});
-    // A chapter missing from the text: labels, not places in the list, name chapters.
-    addBook(QStringLiteral("Esther"), QVector<QPair<int, int>>{{1, 22}, {3, 15}});
+    addBook(QStringLiteral("Genesis"), chapters({31, 25}));
+    addBook(QStringLiteral("Judges"), chapters({36, 23}));
+    addBook(QStringLiteral("Judith"), chapters({16, 28}));
+    // A chapter missing from the text: numbers, not places in the list, name chapters. Chapter 4
+    // leaves a verse out, as the text does.
+    addBook(QStringLiteral("Esther"),
+            {{1, verseNumbers(22)}, {3, verseNumbers(15)}, {4, verseNumbers(47, {6})}});
     QVector<int> psalms(119, 6);
     psalms[118] = 176;
-    addBook(QStringLiteral("Psalms"), psalms);
-    addBook(QStringLiteral("Ecclesiastes"), QVector<int>{18, 26});
-    addBook(QStringLiteral("Song of Solomon"), QVector<int>{17, 17});
-    addBook(QStringLiteral("Wisdom"), QVector<int>{16, 24});
-    addBook(QStringLiteral("Sirach"), QVector<int>{30, 18});
+    addBook(QStringLiteral("Psalms"), chapters(psalms));
+    addBook(QStringLiteral("Ecclesiastes"), chapters({18, 26}));
+    addBook(QStringLiteral("Song of Solomon"), chapters({17, 17}));
+    addBook(QStringLiteral("Wisdom"), chapters({16, 24}));
+    // Verses the text leaves out, as the World English Bible does: two in a row in Sirach 11,
+    // Luke 17:36 and Acts 8:37.
+    QVector<Chapter> sirach = chapters({30, 18, 31, 31, 15, 37, 36, 19, 18, 31});
+    sirach.append({11, verseNumbers(34, {15, 16})});
+    addBook(QStringLiteral("Sirach"), sirach);
     QVector<int> isaiah(40, 20);
     isaiah[39] = 31;
-    addBook(QStringLiteral("Isaiah"), isaiah);
-    addBook(QStringLiteral("Mark"), QVector<int>{45});
-    addBook(QStringLiteral("John"), QVector<int>{51, 25, 36});
-    addBook(QStringLiteral("Acts"), QVector<int>{26, 47});
-    addBook(QStringLiteral("Romans"), QVector<int>{32, 29, 31, 25, 21, 23});
-    addBook(QStringLiteral("1 Corinthians"), QVector<int>(13, 13));
-    addBook(QStringLiteral("Philippians"), QVector<int>{30, 30});
-    addBook(QStringLiteral("Philemon"), QVector<int>{25});
-    addBook(QStringLiteral("Jude"), QVector<int>{25});
+    addBook(QStringLiteral("Isaiah"), chapters(isaiah));
+    addBook(QStringLiteral("Mark"), chapters({45}));
+    addBook(QStringLiteral("John"), chapters({51, 25, 36}));
+    QVector<Chapter> acts = chapters({26, 47, 26, 37, 42, 15, 60});
+    acts.append({8, verseNumbers(40, {37})});
+    addBook(QStringLiteral("Acts"), acts);
+    addBook(QStringLiteral("Romans"), chapters({32, 29, 31, 25, 21, 23}));
+    addBook(QStringLiteral("1 Corinthians"), chapters(QVector<int>(13, 13)));
+    addBook(QStringLiteral("Philippians"), chapters({30, 30}));
+    addBook(QStringLiteral("Philemon"), chapters({25}));
+    addBook(QStringLiteral("Jude"), chapters({25}));
     QVector<int> revelation(21, 20);
     revelation[20] = 27;
-    addBook(QStringLiteral("Revelation"), revelation);
+    addBook(QStringLiteral("Revelation"), chapters(revelation));
+    addBook(QStringLiteral("Exodus"), chapters({22, 25, 22, 31}));
+    addBook(QStringLiteral("Matthew"), chapters(QVector<int>(28, 20)));
+    QVector<Chapter> luke = chapters(QVector<int>(16, 30));
+    luke.append({17, verseNumbers(37, {36})});
+    addBook(QStringLiteral("Luke"), luke);
+    QVector<int> jeremiah(29, 20);
+    jeremiah[28] = 32;
+    addBook(QStringLiteral("Jeremiah"), chapters(jeremiah));
+    addBook(QStringLiteral("Lamentations"), chapters({22, 22, 66}));
+    addBook(QStringLiteral("Baruch"), chapters({22, 35, 37}));
+    addBook(QStringLiteral("Hebrews"), chapters(QVector<int>(11, 40)));
+    addBook(QStringLiteral("2 Corinthians"), chapters(QVector<int>(13, 21)));
+    addBook(QStringLiteral("1 John"), chapters({10, 29}));
+    addBook(QStringLiteral("2 John"), chapters({13}));
+    // A chapter without verses, as a damaged data file may hold.
+    addBook(QStringLiteral("Joel"), chapters({3, 0, 2}));
+
+    // A chapter whose labels are not all plain numbers: the loader numbers the verse "3, 4" 0.
+    auto* tobit = new BibleElement(&m_Owner);
+    tobit->setName(QStringLiteral("Tobit"));
+    tobit->setIndex(m_Books.size());
+    auto* chapter = new BibleElement(&m_Owner);
+    chapter->setName(QStringLiteral("Tobit 1"));
+    chapter->setNumber(1);
+    tobit->addChild(chapter);
+    for (const QString& label :
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3, 4"), QStringLiteral("5")}) {
+        auto* verse = new BibleElement(&m_Owner);
+        verse->setName(chapter->getName() + QLatin1Char(':') + label);
+        verse->setNumber(label.size() == 1 ? label.toInt() : 0);
+        verse->addText(QStringLiteral("text"));
+        chapter->addChild(verse);
+    }
+    m_Books.append(tobit);
 }
 
 void TestReference::passages_data()
@@ -119,6 +190,26 @@ void TestReference::passages_data()
     QTest::newRow("en dash") << "1 Cor 13:4\u20137"
                              << "1 Corinthians 13:4-7";
 
+    // A reference as it stands in a sentence or a note.
+    QTest::newRow("full stop after a verse") << "Gen 1:27."
+                                             << "Genesis 1:27";
+    QTest::newRow("full stop after a chapter") << "Ps 23."
+                                               << "Psalms 23";
+    QTest::newRow("round brackets") << "(Gen 1:27)"
+                                    << "Genesis 1:27";
+    QTest::newRow("square brackets") << "[John 3:16]"
+                                     << "John 3:16";
+    QTest::newRow("list in brackets, full stop after") << " ( Rom 3:23; 6:23 ). "
+                                                       << "Romans 3:23; Romans 6:23";
+    QTest::newRow("full stop inside brackets") << "(Ps 23.)"
+                                               << "Psalms 23";
+    QTest::newRow("two full stops") << "Gen 1:27.."
+                                    << "";
+    QTest::newRow("bracket not closed") << "(Gen 1:27"
+                                        << "";
+    QTest::newRow("brackets that do not match") << "(John 3:16]"
+                                                << "";
+
     // Numbered books and the letters "I" that do not number one.
     QTest::newRow("digit, spaced") << "1 Cor 13"
                                    << "1 Corinthians 13";
@@ -136,6 +227,30 @@ void TestReference::passages_data()
                          << "Isaiah 40";
     QTest::newRow("numbered name without its number") << "Corinthians 13"
                                                       << "";
+    QTest::newRow("roman joined, two") << "IICor 5:17"
+                                       << "2 Corinthians 5:17";
+    QTest::newRow("roman joined, one") << "IJohn 1:9"
+                                       << "1 John 1:9";
+    QTest::newRow("roman joined, lower case, book of one chapter") << "iijohn 3"
+                                                                   << "2 John 1:3";
+    QTest::newRow("Isaiah in full") << "Isaiah 40:1"
+                                    << "Isaiah 40:1";
+    QTest::newRow("roman joined to no numbered book") << "IIsaiah 40:1"
+                                                      << "";
+
+    // A numbered book's name alone can only be a reference: its first chapter.
+    QTest::newRow("numbered name alone") << "1 Corinthians"
+                                         << "1 Corinthians 1";
+    QTest::newRow("numbered abbreviation alone") << "1 Cor"
+                                                 << "1 Corinthians 1";
+    QTest::newRow("numbered book of one chapter alone") << "2 John"
+                                                        << "2 John 1";
+    QTest::newRow("numbered name alone in a list") << "2 John; 1 Cor 13:4"
+                                                   << "2 John 1; 1 Corinthians 13:4";
+    QTest::newRow("roman name alone: a search") << "I Cor"
+                                                << "";
+    QTest::newRow("numbered name of no book alone") << "1 Xyz"
+                                                    << "";
 
     // Beginnings of names, and the table before them.
     QTest::newRow("beginning of one book's name") << "Revel 21:4"
@@ -158,6 +273,18 @@ void TestReference::passages_data()
                                                 << "Wisdom 1:1";
     QTest::newRow("beginning of two letters") << "Wi 1:1"
                                               << "";
+    QTest::newRow("Es: Esther") << "Es 4:14"
+                                << "Esther 4:14";
+    QTest::newRow("Je: Jeremiah") << "Je 29:11"
+                                  << "Jeremiah 29:11";
+    QTest::newRow("La: Lamentations") << "La 3:22"
+                                      << "Lamentations 3:22";
+    QTest::newRow("Ba: Baruch") << "Ba 3:9"
+                                << "Baruch 3:9";
+    QTest::newRow("He: Hebrews") << "He 11:1"
+                                 << "Hebrews 11:1";
+    QTest::newRow("Re: Revelation") << "Re 21:4"
+                                    << "Revelation 21:4";
     QTest::newRow("unknown name") << "Xyz 3; John 3:16"
                                   << "";
 
@@ -186,10 +313,84 @@ void TestReference::passages_data()
                                    << "";
     QTest::newRow("end chapter missing") << "Gen 1:31-3:1"
                                          << "";
-    QTest::newRow("range of chapters") << "Gen 1-2"
-                                       << "";
+    QTest::newRow("end zero") << "John 3:16-0"
+                              << "";
+    QTest::newRow("end zero across chapters") << "Gen 1:31-2:0"
+                                              << "";
+    QTest::newRow("end chapter zero") << "Gen 1:31-0:5"
+                                      << "";
+    QTest::newRow("start zero") << "John 3:0-5"
+                                << "";
     QTest::newRow("end not typed yet") << "John 3:16-"
                                        << "";
+
+    // Ranges touching verses the text leaves out keep the verses there are.
+    QTest::newRow("end left out") << "Acts 8:35-37"
+                                  << "Acts 8:35-36";
+    QTest::newRow("end left out, one verse left") << "Luke 17:35-36"
+                                                  << "Luke 17:35";
+    QTest::newRow("end one of two left out") << "Sir 11:10-15"
+                                             << "Sirach 11:10-14";
+    QTest::newRow("start left out") << "Acts 8:37-39"
+                                    << "Acts 8:38-39";
+    QTest::newRow("start one of two left out") << "Sir 11:16-18"
+                                               << "Sirach 11:17-18";
+    QTest::newRow("left out inside") << "Esth 4:5-7"
+                                     << "Esther 4:5-7";
+    QTest::newRow("across chapters, end left out") << "Acts 7:60-8:37"
+                                                   << "Acts 7:60-8:36";
+    QTest::newRow("only verses left out") << "Sir 11:15-16"
+                                          << "";
+    QTest::newRow("verse left out alone") << "Acts 8:37"
+                                          << "";
+    QTest::newRow("verse left out in a list") << "Acts 8:36, 37, 38"
+                                              << "Acts 8:36; Acts 8:38";
+    QTest::newRow("past the end from a verse left out") << "Luke 17:36-99"
+                                                        << "Luke 17:37";
+
+    // Ranges of whole chapters.
+    QTest::newRow("chapters") << "Matt 5-7"
+                              << "Matthew 5-7";
+    QTest::newRow("chapters of psalms") << "Ps 23-24"
+                                        << "Psalms 23-24";
+    QTest::newRow("chapters, en dash") << "Exod 3\u20134"
+                                       << "Exodus 3-4";
+    QTest::newRow("range of chapters") << "Gen 1-2"
+                                       << "Genesis 1-2";
+    QTest::newRow("chapters past the end") << "Matt 27-30"
+                                           << "Matthew 27-28";
+    QTest::newRow("from the last chapter past the end") << "Matt 28-30"
+                                                        << "Matthew 28";
+    QTest::newRow("chapters wholly past the end") << "Matt 29-30"
+                                                  << "";
+    QTest::newRow("chapters, the first missing") << "Esth 2-4"
+                                                 << "Esther 3-4";
+    QTest::newRow("chapters reversed") << "Ps 24-23"
+                                       << "";
+    QTest::newRow("chapters to zero") << "Ps 23-0"
+                                      << "";
+    QTest::newRow("chapter to a verse") << "Matt 5-6:4"
+                                        << "";
+    QTest::newRow("comma after chapters: a chapter") << "Matt 5-7, 9"
+                                                     << "Matthew 5-7; Matthew 9";
+    QTest::newRow("comma after a chapter to a verse: a verse") << "Matt 5-6:4, 7"
+                                                               << "Matthew 6:7";
+    QTest::newRow("chapter without verses") << "Joel 2"
+                                            << "";
+    QTest::newRow("chapters ending without verses") << "Joel 1-2"
+                                                    << "Joel 1";
+    QTest::newRow("chapters starting without verses") << "Joel 2-3"
+                                                      << "Joel 3";
+    QTest::newRow("chapters around one without verses") << "Joel 1-3"
+                                                        << "Joel 1-3";
+
+    // Labels that are not plain numbers belong to a range between numbered verses.
+    QTest::newRow("label inside a range") << "Tob 1:2-5"
+                                          << "Tobit 1:2-5";
+    QTest::newRow("range ending at a label") << "Tob 1:1-3"
+                                             << "Tobit 1:1-3, 4";
+    QTest::newRow("number inside a label is no verse") << "Tob 1:3"
+                                                       << "";
 
     // Lists.
     QTest::newRow("list takes the book before") << "Rom 3:23; 6:23"
@@ -204,6 +405,30 @@ void TestReference::passages_data()
                                    << "Jude 1:3; 1 Corinthians 13:4";
     QTest::newRow("missing item left out") << "John 3:16; 3:99; 3:17"
                                            << "John 3:16; John 3:17";
+    QTest::newRow("missing verse in a list of verses") << "John 3:16, 99, 18"
+                                                       << "John 3:16; John 3:18";
+    QTest::newRow("verse after a missing chapter") << "John 22:1, 3"
+                                                   << "";
+    QTest::newRow("verse after a missing chapter's range") << "John 22:1-5, 7"
+                                                           << "";
+    QTest::newRow("chapter after a missing chapter") << "John 22, 3"
+                                                     << "John 3";
+    QTest::newRow("verse after a missing end chapter") << "Gen 1:31-3:1, 2"
+                                                       << "";
+
+    // A comma between digits: a list after a verse, not read after a chapter.
+    QTest::newRow("comma without spaces after a verse") << "John 3:16,18"
+                                                        << "John 3:16; John 3:18";
+    QTest::newRow("comma without spaces between places") << "Rom 3:23,6:23"
+                                                         << "Romans 3:23; Romans 6:23";
+    QTest::newRow("comma without spaces in a book of one chapter") << "Jude 3,5"
+                                                                   << "Jude 1:3; Jude 1:5";
+    QTest::newRow("chapter,verse as much of Europe writes it") << "John 3,16"
+                                                               << "";
+    QTest::newRow("chapters listed without a space") << "Ps 23,24"
+                                                     << "";
+    QTest::newRow("chapter,verse after a list") << "John 3:16; 2,1"
+                                                << "";
     QTest::newRow("separator typed before the next item") << "John 3:16; "
                                                           << "John 3:16";
 
@@ -255,7 +480,27 @@ void TestReference::passages()
     for (const Passage& passage : findPassages(typed, m_Books)) {
         QVERIFY(!passage.verses.isEmpty());
         QVERIFY(passage.book >= 0 && passage.book < m_Books.size());
-        QVERIFY(passage.name.startsWith(m_Books.at(passage.book)->getName() + QLatin1Char(' ')));
+        const BibleElement* book = m_Books.at(passage.book);
+        QVERIFY(passage.name.startsWith(book->getName() + QLatin1Char(' ')));
+        // Verses of the named book, in reading order, none twice.
+        for (int i = 0; i < passage.verses.size(); ++i) {
+            const BibleElement* verse = passage.verses.at(i);
+            QCOMPARE(verse->getParent()->getParent(), book);
+            if (i > 0) {
+                const BibleElement* before = passage.verses.at(i - 1);
+                const int chapterBefore = before->getParent()->getIndex();
+                const int chapter = verse->getParent()->getIndex();
+                QVERIFY(chapter > chapterBefore ||
+                        (chapter == chapterBefore && verse->getIndex() > before->getIndex()));
+            }
+        }
+        // Whole chapters come with all of their verses.
+        if (!passage.chapters.isEmpty()) {
+            QList<BibleElement*> all;
+            for (const BibleElement* chapter : passage.chapters)
+                all += chapter->getChildren();
+            QCOMPARE(passage.verses, all);
+        }
         names << passage.name;
     }
     QCOMPARE(names.join(QStringLiteral("; ")), expected);
@@ -263,14 +508,11 @@ void TestReference::passages()
 
 void TestReference::versesInReadingOrder()
 {
-    auto chapterOf = [this](const QString& p_Book, int p_Chapter) {
-        for (const BibleElement* book : qAsConst(m_Books))
-            if (book->getName() == p_Book)
-                return book->getChildren().at(p_Chapter - 1);
-        return static_cast<BibleElement*>(nullptr);
-    };
     auto verse = [&](const QString& p_Book, int p_Chapter, int p_Verse) {
-        return chapterOf(p_Book, p_Chapter)->getChildren().at(p_Verse - 1);
+        for (BibleElement* verse : chapterOf(p_Book, p_Chapter)->getChildren())
+            if (verse->getNumber() == p_Verse)
+                return verse;
+        return static_cast<BibleElement*>(nullptr);
     };
     const QString genesis = QStringLiteral("Genesis");
 
@@ -287,10 +529,28 @@ void TestReference::versesInReadingOrder()
     found = findPassages(QStringLiteral("Ps 23"), m_Books);
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.at(0).book, 4);
-    QCOMPARE(found.at(0).chapters.value(0), chapterOf(QStringLiteral("Psalms"), 23));
+    QCOMPARE(found.at(0).chapters, {chapterOf(QStringLiteral("Psalms"), 23)});
     QCOMPARE(found.at(0).verses, chapterOf(QStringLiteral("Psalms"), 23)->getChildren());
 
-    // A chapter found by its label, where the list lacks the one before it.
+    // Whole chapters: each of them, and their verses one chapter after the other.
+    found = findPassages(QStringLiteral("Matt 5-7"), m_Books);
+    QCOMPARE(found.size(), 1);
+    const QString matthew = QStringLiteral("Matthew");
+    const QList<BibleElement*> sermon = {chapterOf(matthew, 5), chapterOf(matthew, 6),
+                                         chapterOf(matthew, 7)};
+    QCOMPARE(found.at(0).chapters, sermon);
+    QCOMPARE(found.at(0).verses.size(), 60);
+    QCOMPARE(found.at(0).verses.first(), verse(matthew, 5, 1));
+    QCOMPARE(found.at(0).verses.at(20), verse(matthew, 6, 1));
+    QCOMPARE(found.at(0).verses.last(), verse(matthew, 7, 20));
+
+    // A verse the text leaves out is stepped over.
+    found = findPassages(QStringLiteral("Acts 8:36-38"), m_Books);
+    QCOMPARE(found.size(), 1);
+    const QString acts = QStringLiteral("Acts");
+    QCOMPARE(found.at(0).verses, QList<BibleElement*>({verse(acts, 8, 36), verse(acts, 8, 38)}));
+
+    // A chapter found by its number, where the list lacks the one before it.
     found = findPassages(QStringLiteral("Esth 3:1-2"), m_Books);
     QCOMPARE(found.size(), 1);
     const BibleElement* esther3 = m_Books.at(3)->getChildren().at(1);

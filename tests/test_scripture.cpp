@@ -1,3 +1,4 @@
+#include "booknames.h"
 #include "testsupport.h"
 
 #include <QListWidget>
@@ -18,6 +19,10 @@ private slots:
     void loader();
     void missingFile();
     void elementsBelongToWindow();
+    void elementPlaces_data();
+    void elementPlaces();
+    void compiledInTextIsNumbered();
+    void bookNamesOfCompiledInText();
     void catalogueOrder_data();
     void catalogueOrder();
     void catalogueWithoutData();
@@ -222,6 +227,139 @@ void TestScripture::elementsBelongToWindow()
         QVERIFY(!chapter.isNull());
     }
     QVERIFY(verse.isNull());
+}
+
+void TestScripture::elementPlaces_data()
+{
+    // A chapter's and a verse's label, and the number the loader reads in it.
+    QTest::addColumn<QByteArray>("label");
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("one digit") << QByteArray("7") << 7;
+    QTest::newRow("three digits") << QByteArray("176") << 176;
+    QTest::newRow("leading zero") << QByteArray("024") << 24;
+    QTest::newRow("six digits") << QByteArray("999999") << 999999;
+    QTest::newRow("seven digits") << QByteArray("1234567") << 0;
+    QTest::newRow("two verses") << QByteArray("7, 8") << 0;
+    QTest::newRow("letter after") << QByteArray("24a") << 0;
+    QTest::newRow("space before") << QByteArray(" 3") << 0;
+    QTest::newRow("space after") << QByteArray("3 ") << 0;
+    QTest::newRow("sign") << QByteArray("+5") << 0;
+    QTest::newRow("minus") << QByteArray("-1") << 0;
+    QTest::newRow("empty") << QByteArray("") << 0;
+    QTest::newRow("other script's digit") << QByteArray("\xD9\xA3") << 0;
+}
+
+// Each element knows its parent in the tree, its position there and its number, set as the
+// loader reads it; the book's position is its row in the book list, after the books already
+// loaded.
+void TestScripture::elementPlaces()
+{
+    QFETCH(QByteArray, label);
+    QFETCH(int, number);
+
+    FixtureData data(QStringLiteral("mini"));
+    QVERIFY(data.isValid());
+    MainWindow window;
+    MainWindowInspector inspector(window);
+    const int before = inspector.books().size();
+    QVERIFY(before > 0);
+
+    const QString path = m_Directory.filePath(QStringLiteral("places.dat"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(framed(document("<BOOK NAME=\"Tobit\"><CHAPTER NUMBER=\"1\">"
+                              "<VERSE NUMBER=\"1\" TEXT=\"a\"/><VERSE NUMBER=\"" +
+                              label + "\" TEXT=\"b\"/></CHAPTER><CHAPTER NUMBER=\"" + label +
+                              "\"><VERSE NUMBER=\"1\" TEXT=\"c\"/></CHAPTER></BOOK>"
+                              "<BOOK NAME=\"Jude\"/>")));
+    out.close();
+    QCOMPARE(inspector.readBookFromFile(path), QStringLiteral("Jude"));
+    QCOMPARE(inspector.books().size(), before + 2);
+
+    const BibleElement* tobit = inspector.books().at(before);
+    const BibleElement* jude = inspector.books().at(before + 1);
+    QVERIFY(!tobit->getParent());
+    QCOMPARE(tobit->getIndex(), before);
+    QCOMPARE(jude->getIndex(), before + 1);
+    QCOMPARE(inspector.ui()->book_box->item(jude->getIndex())->text(), QStringLiteral("Jude"));
+    QCOMPARE(tobit->getNumber(), 0);
+
+    QCOMPARE(tobit->getChildren().size(), 2);
+    const BibleElement* first = tobit->getChildren().at(0);
+    const BibleElement* second = tobit->getChildren().at(1);
+    QCOMPARE(first->getParent(), tobit);
+    QCOMPARE(first->getIndex(), 0);
+    QCOMPARE(first->getNumber(), 1);
+    QCOMPARE(second->getParent(), tobit);
+    QCOMPARE(second->getIndex(), 1);
+    QCOMPARE(second->getNumber(), number);
+    // The label stays as it is in the name.
+    QCOMPARE(second->getName(), QStringLiteral("Tobit ") + QString::fromUtf8(label));
+
+    QCOMPARE(first->getChildren().size(), 2);
+    for (int v = 0; v < 2; ++v) {
+        const BibleElement* verse = first->getChildren().at(v);
+        QCOMPARE(verse->getParent(), first);
+        QCOMPARE(verse->getIndex(), v);
+        QCOMPARE(verse->getNumber(), v == 0 ? 1 : number);
+    }
+    QCOMPARE(second->getChildren().size(), 1);
+    QCOMPARE(second->getChildren().at(0)->getParent(), second);
+    QCOMPARE(second->getChildren().at(0)->getIndex(), 0);
+    QCOMPARE(second->getChildren().at(0)->getNumber(), 1);
+}
+
+// Typed references find chapters and verses by their numbers, and a range runs from one number
+// to a higher one: every chapter and verse of the text must be numbered, in rising order. Verse
+// numbers need not follow on: the translation leaves some verses out (Acts 8:37, Luke 17:36).
+void TestScripture::compiledInTextIsNumbered()
+{
+    MainWindow window;
+    MainWindowInspector inspector(window);
+    const QList<BibleElement*>& books = inspector.books();
+    QCOMPARE(books.size(), 73);
+    for (int b = 0; b < books.size(); ++b) {
+        const BibleElement* book = books.at(b);
+        QCOMPARE(book->getIndex(), b);
+        QVERIFY(!book->getParent());
+        const QList<BibleElement*>& chapters = book->getChildren();
+        for (int c = 0; c < chapters.size(); ++c) {
+            const BibleElement* chapter = chapters.at(c);
+            QVERIFY2(chapter->getNumber() == c + 1, qPrintable(chapter->getName()));
+            QCOMPARE(chapter->getParent(), book);
+            QCOMPARE(chapter->getIndex(), c);
+            int last = 0;
+            for (const BibleElement* verse : chapter->getChildren()) {
+                QVERIFY2(verse->getNumber() > last, qPrintable(verse->getName()));
+                QCOMPARE(verse->getParent(), chapter);
+                last = verse->getNumber();
+            }
+        }
+    }
+}
+
+// The names readers type are looked up in a table of the book list's names: a book renamed in the
+// text, or a row misspelt, would silently lose every reference to that book.
+void TestScripture::bookNamesOfCompiledInText()
+{
+    MainWindow window;
+    MainWindowInspector inspector(window);
+    QStringList books;
+    for (const BibleElement* book : inspector.books()) {
+        books << book->getName();
+        // The book's own name, as typed, names it.
+        QCOMPARE(bookForFoldedName(foldBookName(book->getName())), book->getName());
+    }
+    QStringList rows;
+    for (int row = 0; row < bookNameRowCount(); ++row)
+        rows << QString::fromLatin1(bookNameRow(row).book);
+    for (const QString& book : books)
+        QVERIFY2(rows.contains(book), qPrintable(book + QStringLiteral(" has no row")));
+    for (const QString& row : rows)
+        QVERIFY2(books.contains(row), qPrintable(row + QStringLiteral(" is no book of the text")));
+    // One row per book, in the book list's order.
+    QCOMPARE(rows, books);
 }
 
 void TestScripture::catalogueOrder_data()

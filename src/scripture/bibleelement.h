@@ -8,7 +8,9 @@
 
 // One node of the scripture tree: a book, a chapter or a verse. Which of the three it is follows
 // only from where it sits. Every element is a QObject child of the main window, which deletes
-// them all; the child list holds plain pointers and owns nothing.
+// them all; the child list holds plain pointers and owns nothing. Each element also knows its
+// place in the tree (its parent there and its position among its parent's children) and its
+// number, so that nothing has to read them back out of its name.
 class BibleElement : public QObject
 {
     Q_OBJECT
@@ -26,12 +28,32 @@ public:
     int textCount() const { return m_Texts.size(); }
 
     const QList<BibleElement*>& getChildren() const { return m_Children; }
-    void addChild(BibleElement* p_Child) { m_Children.append(p_Child); }
+    // Makes this element p_Child's parent in the tree, at the end of its children.
+    void addChild(BibleElement* p_Child)
+    {
+        p_Child->m_Parent = this;
+        p_Child->m_Index = int(m_Children.size());
+        m_Children.append(p_Child);
+    }
+
+    // The element above this one in the tree: a verse's chapter, a chapter's book; null for a
+    // book. Not the QObject parent, which is the window for every element.
+    BibleElement* getParent() const { return m_Parent; }
+    // The position among the parent's children; for a book, its row in the book list.
+    int getIndex() const { return m_Index; }
+    void setIndex(int p_Index) { m_Index = p_Index; }
+    // A chapter's or verse's label as a number when it is a plain number ("16"), 0 when it is
+    // not ("7, 8", "24a") and for a book. The label itself is in the name.
+    int getNumber() const { return m_Number; }
+    void setNumber(int p_Number) { m_Number = p_Number; }
 
 private:
     QString m_Name;
     QStringList m_Texts;
     QList<BibleElement*> m_Children;
+    BibleElement* m_Parent = nullptr;
+    int m_Index = 0;
+    int m_Number = 0;
 };
 
 #endif // QUORVANE_BIBLEELEMENT_H

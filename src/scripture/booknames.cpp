@@ -28,7 +28,7 @@ const BookNameRow g_Rows[] = {
     {"Nehemiah", "", "Neh, Ne"},
     {"Tobit", "", "Tob, Tb"},
     {"Judith", "", "Jdt, Jdth, Jth"},
-    {"Esther", "", "Esth, Est"},
+    {"Esther", "", "Esth, Est, Es"},
     {"1 Maccabees", "", "1 Macc, 1 Mac, 1 Mc, 1 Ma"},
     {"2 Maccabees", "", "2 Macc, 2 Mac, 2 Mc, 2 Ma"},
     {"Job", "", "Jb"},
@@ -39,9 +39,9 @@ const BookNameRow g_Rows[] = {
     {"Wisdom", "Wisdom of Solomon", "Wis, Ws"},
     {"Sirach", "Ecclesiasticus", "Sir, Ecclus"},
     {"Isaiah", "", "Isa, Is"},
-    {"Jeremiah", "", "Jer, Jr"},
-    {"Lamentations", "", "Lam, Lm"},
-    {"Baruch", "", "Bar"},
+    {"Jeremiah", "", "Jer, Jr, Je"},
+    {"Lamentations", "", "Lam, Lm, La"},
+    {"Baruch", "", "Bar, Ba"},
     {"Ezekiel", "", "Ezek, Ezk"},
     {"Daniel", "", "Dan, Dn"},
     {"Hosea", "", "Hos, Ho"},
@@ -74,7 +74,7 @@ const BookNameRow g_Rows[] = {
     {"2 Timothy", "", "2 Tim, 2 Tm, 2 Ti"},
     {"Titus", "", "Tit, Ti"},
     {"Philemon", "", "Phlm, Phm"},
-    {"Hebrews", "", "Heb"},
+    {"Hebrews", "", "Heb, He"},
     {"James", "", "Jas, Jam, Jm"},
     {"1 Peter", "", "1 Pet, 1 Pt, 1 Pe"},
     {"2 Peter", "", "2 Pet, 2 Pt, 2 Pe"},
@@ -82,7 +82,7 @@ const BookNameRow g_Rows[] = {
     {"2 John", "", "2 Jn, 2 Jhn, 2 Jo"},
     {"3 John", "", "3 Jn, 3 Jhn, 3 Jo"},
     {"Jude", "", ""},
-    {"Revelation", "Revelations, Apocalypse", "Rev, Rv"},
+    {"Revelation", "Revelations, Apocalypse", "Rev, Rv, Re"},
 };
 
 const int g_RowCount = int(sizeof(g_Rows) / sizeof(g_Rows[0]));
@@ -262,5 +262,26 @@ QString bookForFoldedName(const QString& p_Folded)
     // A form of the table is never second-guessed by the beginnings of names.
     const auto form = index.forms.constFind(p_Folded);
     const int row = form != index.forms.constEnd() ? form.value() : index.rowBeginning(p_Folded);
-    return row == g_Ambiguous ? QString() : index.books.at(row);
+    if (row != g_Ambiguous)
+        return index.books.at(row);
+    // A roman numeral written onto the name ("IICor", "IJohn"), only where the name as it stands
+    // names nothing ("Is" and "Isa" are Isaiah, though "1 Sa" is 1 Samuel) and the rest names a
+    // numbered book: a folded name that begins with a digit names nothing else.
+    for (int ordinal = 3; ordinal >= 1; --ordinal) {
+        if (p_Folded.size() <= ordinal)
+            continue;
+        bool numeral = true;
+        for (int i = 0; i < ordinal && numeral; ++i)
+            numeral = p_Folded.at(i) == QLatin1Char('i');
+        if (!numeral || p_Folded.at(ordinal) == QLatin1Char('i'))
+            continue;
+        const QString numbered = QLatin1Char(char('0' + ordinal)) + p_Folded.mid(ordinal);
+        const auto numberedForm = index.forms.constFind(numbered);
+        const int numberedRow = numberedForm != index.forms.constEnd()
+                                    ? numberedForm.value()
+                                    : index.rowBeginning(numbered);
+        if (numberedRow != g_Ambiguous)
+            return index.books.at(numberedRow);
+    }
+    return QString();
 }

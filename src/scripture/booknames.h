@@ -30,8 +30,9 @@ QStringList bookNameForms(const BookNameRow& p_Row);
 QString foldBookName(const QString& p_Name);
 
 // The book-list name of the book that a folded name (foldBookName) stands for: a form in the
-// table, else a beginning of at least three letters of the names of one book alone. Null when
-// it names no book or could name more than one.
+// table, else a beginning of at least three letters of the names of one book alone, else, for a
+// name that begins with a roman numeral written onto it ("iicor", "ijohn"), the numbered book
+// that the numeral and the rest name. Null when it names no book or could name more than one.
 QString bookForFoldedName(const QString& p_Folded);
 
 #endif // QUORVANE_BOOKNAMES_H

@@ -8,6 +8,27 @@
 #include <QStringBuilder>
 #include <QXmlStreamReader>
 
+namespace {
+
+// A chapter's or verse's label as a number: only when it is a plain number of up to six digits
+// ("16", "024"), else 0 ("7, 8", " 3", "24a"). Qt's own conversions would take signs and spaces.
+template <typename Label> int plainNumber(const Label& p_Label)
+{
+    const int size = int(p_Label.size());
+    if (size == 0 || size > 6)
+        return 0;
+    int number = 0;
+    for (int i = 0; i < size; ++i) {
+        const ushort c = p_Label.at(i).unicode();
+        if (c < '0' || c > '9')
+            return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+} // namespace
+
 // Reads one data file: a qCompress-framed UTF-8 XML document of BOOK, CHAPTER and VERSE
 // elements. Returns a null string when the file yields no text, an empty string when the XML
 // breaks off or holds no book (what was read before the break stays loaded), and otherwise the
@@ -43,24 +64,28 @@ QString MainWindow::readBookFromFile(QString p_File)
             if (elementName == book) {
                 auto* element = new BibleElement(this);
                 element->setName(reader.attributes().value(name).toString());
+                element->setIndex(int(m_Books.size()));
                 m_Books.append(element);
                 ui->book_box->addItem(new QListWidgetItem(element->getName()));
                 currentBook = element;
             } else if (elementName == chapter) {
                 if (currentBook) {
+                    const QXmlStreamAttributes attributes = reader.attributes();
+                    const auto label = attributes.value(number); // a view into attributes
                     auto* element = new BibleElement(this);
                     // Built in one allocation: some thirty thousand names are made here.
-                    element->setName(currentBook->getName() % QLatin1Char(' ') %
-                                     reader.attributes().value(number));
+                    element->setName(currentBook->getName() % QLatin1Char(' ') % label);
+                    element->setNumber(plainNumber(label));
                     currentBook->addChild(element);
                     currentChapter = element;
                 }
             } else if (elementName == verse) {
                 if (currentChapter) {
                     const QXmlStreamAttributes attributes = reader.attributes();
+                    const auto label = attributes.value(number); // a view into attributes
                     auto* element = new BibleElement(this);
-                    element->setName(currentChapter->getName() % QLatin1Char(':') %
-                                     attributes.value(number));
+                    element->setName(currentChapter->getName() % QLatin1Char(':') % label);
+                    element->setNumber(plainNumber(label));
                     element->addText(attributes.value(textAttribute).toString());
                     currentChapter->addChild(element);
                 }

@@ -26,30 +26,40 @@ bool isAsciiLetter(QChar p_Char)
 class ReferenceScanner
 {
 public:
-    explicit ReferenceScanner(const QString& p_Text)
-        : m_Text(p_Text), m_Chars(p_Text.constData()), m_Size(p_Text.size())
+    // Reads p_Text up to p_End.
+    ReferenceScanner(const QString& p_Text, int p_End)
+        : m_Text(p_Text), m_Chars(p_Text.constData()), m_Size(p_End)
     {
     }
+
+    // Starts reading at p_At.
+    void skipTo(int p_At) { m_At = p_At; }
 
     QVector<TypedReference> read()
     {
         QVector<TypedReference> references;
         bool afterComma = false;
+        bool commaBetweenDigits = false;
         for (;;) {
             TypedReference reference;
             reference.afterComma = afterComma;
+            reference.commaBetweenDigits = commaBetweenDigits;
             if (!readReference(reference) || (references.isEmpty() && reference.book.isEmpty()))
                 return {};
             references.append(reference);
             skipSpaces();
             if (m_At == m_Size)
                 return references;
-            if (takeOneOf(u';'))
+            commaBetweenDigits = false;
+            if (takeOneOf(u';')) {
                 afterComma = false;
-            else if (takeOneOf(u','))
+            } else if (takeOneOf(u',')) {
                 afterComma = true;
-            else
+                commaBetweenDigits = m_At >= 2 && isDigit(m_Chars[m_At - 2]) && m_At < m_Size &&
+                                     isDigit(m_Chars[m_At]);
+            } else {
                 return {};
+            }
             // A separator at the very end is the next reference not typed yet.
             skipSpaces();
             if (m_At == m_Size)
@@ -58,7 +68,8 @@ public:
     }
 
 private:
-    // [book] number [(':' or '.') number] [(hyphen or en dash) number [(':' or '.') number]]
+    // [book] number [(':' or '.') number] [(hyphen or en dash) number [(':' or '.') number]],
+    // or a numbered book alone.
     bool readReference(TypedReference& p_Reference)
     {
         skipSpaces();
@@ -72,6 +83,11 @@ private:
             p_Reference.book = foldBookName(m_Text.mid(from, m_At - from));
             if (p_Reference.book.isEmpty())
                 return false;
+            // "1 Cor" is no word anyone searches for; "Romans" alone may be, and so may the
+            // beginning of "I correct".
+            if (isDigit(m_Chars[from]) && (m_At == m_Size || m_Chars[m_At] == QLatin1Char(';') ||
+                                           m_Chars[m_At] == QLatin1Char(',')))
+                return true;
         }
         if (!readPlace(p_Reference.start, p_Reference.startCount))
             return false;
@@ -138,55 +154,62 @@ private:
 
     const QString& m_Text;
     const QChar* m_Chars;
+    // Where the text read ends.
     const int m_Size;
     int m_At = 0;
 };
 
-// The number that ends an element's name after p_Separator ("John 3:16" -> 16 after ':'),
-// -1 when the name does not end so.
-int labelNumber(const QString& p_Name, QChar p_Separator)
+// The element among p_Elements numbered p_Number, -1 when none is. They are usually numbered
+// 1, 2, 3, so the place the number would have is looked at first.
+int findNumbered(const QList<BibleElement*>& p_Elements, int p_Number)
 {
-    const int size = p_Name.size();
-    int at = size;
-    while (at > 0 && isDigit(p_Name.at(at - 1)))
-        --at;
-    if (at == size || at == 0 || p_Name.at(at - 1) != p_Separator || size - at > 6)
+    if (p_Number <= 0)
         return -1;
-    int number = 0;
-    for (; at < size; ++at)
-        number = number * 10 + (p_Name.at(at).unicode() - '0');
-    return number;
-}
-
-QString labelText(const BibleElement* p_Element, QChar p_Separator)
-{
-    const QString name = p_Element->getName();
-    return name.mid(name.lastIndexOf(p_Separator) + 1);
-}
-
-// The element among p_Elements labelled p_Number, -1 when none is. Labels are matched, not
-// counted; they usually run 1, 2, 3, so the place the number would have is looked at first.
-int findLabelled(const QList<BibleElement*>& p_Elements, int p_Number, QChar p_Separator)
-{
     const int guess = p_Number - 1;
-    if (guess >= 0 && guess < p_Elements.size() &&
-        labelNumber(p_Elements.at(guess)->getName(), p_Separator) == p_Number)
+    if (guess < p_Elements.size() && p_Elements.at(guess)->getNumber() == p_Number)
         return guess;
     for (int i = 0; i < p_Elements.size(); ++i)
-        if (labelNumber(p_Elements.at(i)->getName(), p_Separator) == p_Number)
+        if (p_Elements.at(i)->getNumber() == p_Number)
             return i;
     return -1;
 }
 
-// The end of a range: the verse labelled p_Number, or the chapter's last verse when the number
-// runs past it.
-int findRangeEnd(const QList<BibleElement*>& p_Verses, int p_Number)
+// Where a range starting at p_Number starts among p_Elements: the one numbered so, else, where
+// the text leaves that number out, the first one numbered after it; -1 when none is.
+int findRangeStart(const QList<BibleElement*>& p_Elements, int p_Number)
 {
-    const int found = findLabelled(p_Verses, p_Number, QLatin1Char(':'));
-    if (found >= 0 || p_Verses.isEmpty())
+    const int found = findNumbered(p_Elements, p_Number);
+    if (found >= 0)
         return found;
-    const int last = labelNumber(p_Verses.last()->getName(), QLatin1Char(':'));
-    return last >= 0 && p_Number > last ? p_Verses.size() - 1 : -1;
+    for (int i = 0; i < p_Elements.size(); ++i)
+        if (p_Elements.at(i)->getNumber() > p_Number)
+            return i;
+    return -1;
+}
+
+// Where a range ending at p_Number ends among p_Elements: the one numbered so, else the one
+// before the first numbered after it, which is the last one when the range runs past them all;
+// -1 when even the first is numbered after it.
+int findRangeEnd(const QList<BibleElement*>& p_Elements, int p_Number)
+{
+    const int found = findNumbered(p_Elements, p_Number);
+    if (found >= 0)
+        return found;
+    for (int i = 0; i < p_Elements.size(); ++i)
+        if (p_Elements.at(i)->getNumber() > p_Number)
+            return i - 1;
+    return int(p_Elements.size()) - 1;
+}
+
+// An element's label, for the end of a range's name: its number, or where the label is no plain
+// number, the label itself, which the loader put at the end of the name after the parent's name
+// and one separator.
+QString label(const BibleElement* p_Element)
+{
+    if (p_Element->getNumber() > 0)
+        return QString::number(p_Element->getNumber());
+    const BibleElement* parent = p_Element->getParent();
+    return p_Element->getName().mid(parent ? parent->getName().size() + 1 : 0);
 }
 
 int findBook(const QList<BibleElement*>& p_Books, const QString& p_Name)
@@ -197,67 +220,88 @@ int findBook(const QList<BibleElement*>& p_Books, const QString& p_Name)
     return -1;
 }
 
-// Where the reference before ended, for the one after it to go on from.
+// Where the reference before ended, as typed, for a bare number after a comma to go on from;
+// kept when that reference named a place the text lacks, so that "3" in "John 22:1, 3" is still
+// a verse of John 22.
 struct ListState
 {
     int book = -1;
-    int chapter = -1;
+    int chapter = 0;
     bool atVerse = false;
 };
+
+// A place as typed: a chapter's number and a verse's, 0 for the whole chapter.
+struct Place
+{
+    int chapter = 0;
+    int verse = 0;
+};
+
+bool before(const Place& p_First, const Place& p_Second)
+{
+    return p_First.chapter < p_Second.chapter ||
+           (p_First.chapter == p_Second.chapter && p_First.verse < p_Second.verse);
+}
+
+// The whole chapters from p_First to p_Last of p_Chapters; false when they hold no verse.
+bool takeChapters(const QList<BibleElement*>& p_Chapters, int p_First, int p_Last,
+                  Passage& p_Passage)
+{
+    // A chapter without verses at either end is no part of what is shown.
+    while (p_First <= p_Last && p_Chapters.at(p_First)->getChildren().isEmpty())
+        ++p_First;
+    while (p_Last >= p_First && p_Chapters.at(p_Last)->getChildren().isEmpty())
+        --p_Last;
+    if (p_First > p_Last)
+        return false;
+    p_Passage.name = p_Chapters.at(p_First)->getName();
+    if (p_Last > p_First)
+        p_Passage.name += QLatin1Char('-') + label(p_Chapters.at(p_Last));
+    for (int c = p_First; c <= p_Last; ++c) {
+        p_Passage.chapters.append(p_Chapters.at(c));
+        p_Passage.verses.append(p_Chapters.at(c)->getChildren());
+    }
+    return true;
+}
+
+// The verses from p_FirstVerse of chapter p_FirstChapter to p_LastVerse of p_LastChapter, in
+// reading order (p_LastVerse -1: up to the end of the chapter before); false when there are
+// none.
+bool takeVerses(const QList<BibleElement*>& p_Chapters, int p_FirstChapter, int p_FirstVerse,
+                int p_LastChapter, int p_LastVerse, Passage& p_Passage)
+{
+    for (int c = p_FirstChapter; c <= p_LastChapter; ++c) {
+        const QList<BibleElement*>& verses = p_Chapters.at(c)->getChildren();
+        const int first = c == p_FirstChapter ? p_FirstVerse : 0;
+        const int last = c == p_LastChapter ? p_LastVerse : int(verses.size()) - 1;
+        for (int v = first; v <= last; ++v)
+            p_Passage.verses.append(verses.at(v));
+    }
+    if (p_Passage.verses.isEmpty())
+        return false;
+    const BibleElement* first = p_Passage.verses.constFirst();
+    const BibleElement* last = p_Passage.verses.constLast();
+    p_Passage.name = first->getName();
+    if (last != first) {
+        p_Passage.name += QLatin1Char('-');
+        if (last->getParent() != first->getParent())
+            p_Passage.name += label(last->getParent()) + QLatin1Char(':');
+        p_Passage.name += label(last);
+    }
+    return true;
+}
 
 // Looks one reference up in its book; false when the book lacks what it names.
 bool lookUp(const TypedReference& p_Typed, const QList<BibleElement*>& p_Books, ListState& p_State,
             Passage& p_Passage)
 {
-    const bool continuesVerses = p_Typed.book.isEmpty() && p_Typed.afterComma && p_State.atVerse &&
-                                 p_State.chapter >= 0 && p_Typed.startCount == 1 &&
-                                 p_Typed.endCount <= 1;
-    const int previousChapter = p_State.chapter;
-    p_State.chapter = -1;
     if (p_State.book < 0)
         return false;
     const QList<BibleElement*>& chapters = p_Books.at(p_State.book)->getChildren();
-    const QChar space = QLatin1Char(' ');
-    const QChar colon = QLatin1Char(':');
-
-    int chapter = -1;
-    int verseNumber = 0;
-    int endChapterNumber = 0; // 0: the range ends in the chapter it starts in
-    int endVerseNumber = 0;   // 0: no range
-    bool wholeChapter = false;
-    if (continuesVerses) {
-        chapter = previousChapter;
-        verseNumber = p_Typed.start[0];
-        endVerseNumber = p_Typed.endCount ? p_Typed.end[0] : 0;
-    } else if (p_Typed.startCount == 1 && chapters.size() == 1) {
-        // In a book of one chapter a single number is the verse: "Jude 3".
-        if (p_Typed.endCount == 2)
-            return false;
-        chapter = 0;
-        verseNumber = p_Typed.start[0];
-        endVerseNumber = p_Typed.endCount ? p_Typed.end[0] : 0;
-    } else if (p_Typed.startCount == 1) {
-        // A range of whole chapters is not offered.
-        if (p_Typed.endCount)
-            return false;
-        chapter = findLabelled(chapters, p_Typed.start[0], space);
-        wholeChapter = true;
-    } else {
-        chapter = findLabelled(chapters, p_Typed.start[0], space);
-        verseNumber = p_Typed.start[1];
-        if (p_Typed.endCount == 2)
-            endChapterNumber = p_Typed.end[0];
-        if (p_Typed.endCount)
-            endVerseNumber = p_Typed.end[p_Typed.endCount - 1];
-    }
-    p_State.chapter = chapter;
-    p_State.atVerse = !wholeChapter;
-    if (chapter < 0)
+    if (chapters.isEmpty())
         return false;
-
-    BibleElement* chapterElement = chapters.at(chapter);
-    const QList<BibleElement*>& verses = chapterElement->getChildren();
     p_Passage.book = p_State.book;
+<<<<<<< HEAD
     if (wholeChapter) {
         if (verses.isEmpty())
             return false;
@@ -265,38 +309,113 @@ bool lookUp(const TypedReference& p_Typed, const QList<BibleElement*>& p_Books, 
         p_Passage.chapters = {chapterElement};
         p_Passage.verses = verses;
         return true;
+=======
+
+    if (p_Typed.startCount == 0) {
+        // A numbered book named alone: its first chapter.
+        p_State.chapter = chapters.constFirst()->getNumber();
+        p_State.atVerse = false;
+        return takeChapters(chapters, 0, 0, p_Passage);
+>>>>>>> refs
     }
 
-    const int verse = findLabelled(verses, verseNumber, colon);
-    if (verse < 0)
+    Place first;
+    bool wholeChapters = false;
+    // A form read, but not as a place: it still says where a list goes on.
+    bool unread = false;
+    // In a book of one chapter a single number is the verse: "Jude 3".
+    const bool inOnlyChapter = p_Typed.startCount == 1 && chapters.size() == 1;
+    const bool continuesVerses =
+        p_Typed.book.isEmpty() && p_Typed.afterComma && p_State.atVerse && p_Typed.startCount == 1;
+    if (inOnlyChapter || continuesVerses) {
+        unread = inOnlyChapter && p_Typed.endCount == 2;
+        first = {inOnlyChapter ? chapters.constFirst()->getNumber() : p_State.chapter,
+                 p_Typed.start[0]};
+    } else if (p_Typed.startCount == 1) {
+        // Whole chapters: "Ps 23", "Matt 5-7". A chapter to a verse is not read.
+        unread = p_Typed.endCount == 2;
+        wholeChapters = true;
+        first = {p_Typed.start[0], 0};
+    } else {
+        first = {p_Typed.start[0], p_Typed.start[1]};
+    }
+    Place last = first;
+    if (p_Typed.endCount == 2)
+        last = {p_Typed.end[0], p_Typed.end[1]};
+    else if (p_Typed.endCount == 1 && wholeChapters)
+        last = {p_Typed.end[0], 0};
+    else if (p_Typed.endCount == 1)
+        last = {first.chapter, p_Typed.end[0]};
+
+    p_State.chapter = last.chapter;
+    p_State.atVerse = !wholeChapters || last.verse > 0;
+    // No chapter or verse is numbered 0, and a range does not run backwards.
+    if (unread || (!inOnlyChapter && (first.chapter <= 0 || last.chapter <= 0)) ||
+        (!wholeChapters && (first.verse <= 0 || last.verse <= 0)) || before(last, first))
         return false;
-    int endChapter = chapter;
-    if (endChapterNumber) {
-        endChapter = findLabelled(chapters, endChapterNumber, space);
-        if (endChapter < 0)
+
+    if (wholeChapters) {
+        const int firstChapter = p_Typed.endCount ? findRangeStart(chapters, first.chapter)
+                                                  : findNumbered(chapters, first.chapter);
+        const int lastChapter =
+            p_Typed.endCount ? findRangeEnd(chapters, last.chapter) : firstChapter;
+        if (firstChapter < 0 || lastChapter < firstChapter)
             return false;
-        p_State.chapter = endChapter;
+        return takeChapters(chapters, firstChapter, lastChapter, p_Passage);
     }
-    const QList<BibleElement*>& endVerses = chapters.at(endChapter)->getChildren();
-    const int endVerse = endVerseNumber ? findRangeEnd(endVerses, endVerseNumber) : verse;
-    if (endVerse < 0 || endChapter < chapter || (endChapter == chapter && endVerse < verse))
-        return false;
 
-    p_Passage.name = verses.at(verse)->getName();
-    if (endChapter != chapter || endVerse != verse)
-        p_Passage.name += QLatin1Char('-');
-    if (endChapter != chapter)
-        p_Passage.name += labelText(chapters.at(endChapter), space) + colon;
-    if (endChapter != chapter || endVerse != verse)
-        p_Passage.name += labelText(endVerses.at(endVerse), colon);
-    for (int c = chapter; c <= endChapter; ++c) {
-        const QList<BibleElement*>& inChapter = chapters.at(c)->getChildren();
-        const int first = c == chapter ? verse : 0;
-        const int last = c == endChapter ? endVerse : inChapter.size() - 1;
-        for (int v = first; v <= last; ++v)
-            p_Passage.verses.append(inChapter.at(v));
+    // A chapter named with a verse must be there; of the verses, a single one must be there, a
+    // range keeps those there are between its ends.
+    const int firstChapter = inOnlyChapter ? 0 : findNumbered(chapters, first.chapter);
+    const int lastChapter = inOnlyChapter ? 0 : findNumbered(chapters, last.chapter);
+    if (firstChapter < 0 || lastChapter < firstChapter)
+        return false;
+    const QList<BibleElement*>& firstVerses = chapters.at(firstChapter)->getChildren();
+    const QList<BibleElement*>& lastVerses = chapters.at(lastChapter)->getChildren();
+    int firstVerse = -1;
+    int lastVerse = -1;
+    if (p_Typed.endCount) {
+        // A range starting past its chapter's last verse is taken for a slip, not for verses the
+        // text leaves out at the chapter's end.
+        firstVerse = findRangeStart(firstVerses, first.verse);
+        lastVerse = findRangeEnd(lastVerses, last.verse);
+    } else {
+        firstVerse = lastVerse = findNumbered(firstVerses, first.verse);
     }
-    return true;
+    if (firstVerse < 0)
+        return false;
+    return takeVerses(chapters, firstChapter, firstVerse, lastChapter, lastVerse, p_Passage);
+}
+
+// Where the text to read ends and starts: a full stop after the whole ("Gen 1:27.") and brackets
+// around it ("(Gen 1:27)", "[John 3:16]") are the sentence's or the note's, not the reference's.
+void trimSurroundings(const QString& p_Text, int& p_From, int& p_To)
+{
+    auto trimSpaces = [&]() {
+        while (p_From < p_To && p_Text.at(p_From).isSpace())
+            ++p_From;
+        while (p_To > p_From && p_Text.at(p_To - 1).isSpace())
+            --p_To;
+    };
+    auto trimFullStop = [&]() {
+        if (p_To > p_From && p_Text.at(p_To - 1) == QLatin1Char('.')) {
+            --p_To;
+            trimSpaces();
+        }
+    };
+    trimSpaces();
+    trimFullStop();
+    if (p_To - p_From >= 2) {
+        const QChar open = p_Text.at(p_From);
+        const QChar close = p_Text.at(p_To - 1);
+        if ((open == QLatin1Char('(') && close == QLatin1Char(')')) ||
+            (open == QLatin1Char('[') && close == QLatin1Char(']'))) {
+            ++p_From;
+            --p_To;
+            trimSpaces();
+            trimFullStop();
+        }
+    }
 }
 
 } // namespace
@@ -314,7 +433,14 @@ QVector<TypedReference> parseReferences(const QString& p_Text)
         }
     if (!hasDigit)
         return {};
-    return ReferenceScanner(p_Text).read();
+    int from = 0;
+    int to = int(p_Text.size());
+    trimSurroundings(p_Text, from, to);
+    if (from == to)
+        return {};
+    ReferenceScanner scanner(p_Text, to);
+    scanner.skipTo(from);
+    return scanner.read();
 }
 
 QVector<Passage> findPassages(const QString& p_Text, const QList<BibleElement*>& p_Books)
@@ -330,6 +456,14 @@ QVector<Passage> findPassages(const QString& p_Text, const QList<BibleElement*>&
                 return {};
             state.book = findBook(p_Books, book);
         }
+        // "John 3,16" is how much of Europe writes John 3:16, and "Ps 23,24" how a hurried
+        // reader lists two psalms. Everywhere else here a comma separates the items of a list,
+        // a bare number after it going on at the level of the item before ("John 3:16, 18",
+        // "Ps 23, 24"); reading this one form as chapter and verse would give the comma two
+        // meanings, and reading it as a list would send the other readers to a chapter they did
+        // not mean. Offering nothing leaves them the hits of the text itself.
+        if (reference.commaBetweenDigits && !state.atVerse && reference.startCount == 1)
+            return {};
         Passage passage;
         if (lookUp(reference, p_Books, state, passage))
             passages.append(passage);

@@ -8,19 +8,21 @@
 class BibleElement;
 
 // A place in the text that a typed reference names: the verses it covers, in reading order, and
-// its name as the book list spells it ("Psalms 23", "John 3:16", "1 Corinthians 13:4-7",
-// "Genesis 1:31-2:3"), not as it was typed.
+// its name as the book list spells it ("Psalms 23", "Matthew 5-7", "John 3:16",
+// "1 Corinthians 13:4-7", "Genesis 1:31-2:3"), not as it was typed. The name says what is
+// covered: "Acts 8:35-37" is named "Acts 8:35-36", as the text leaves verse 37 out.
 struct Passage
 {
     QString name;
     // The book's row in the book list (its index in the list of books searched).
     int book = -1;
-    // The whole chapters named, in order: one for "Ps 23", several for "Matt 5-7"; empty when
-    // the reference names verses. verses then holds all of their verses, and going there shows
-    // the first.
+    // The whole chapters named, in order: one for "Ps 23", several for "Matt 5-7"; empty when the
+    // reference names verses.
     QList<BibleElement*> chapters;
-    // The verses covered, never empty: one for "John 3:16", the range for "13:4-7" (stopped at
-    // the last verse there is when it runs past a chapter's end).
+    // The verses covered, never empty: one for "John 3:16", the range for "13:4-7", all the
+    // chapters' verses for "Ps 23" or "Matt 5-7". A range keeps the verses there are between its
+    // ends: it stops at the last verse there is when it runs past a chapter's end, and skips the
+    // verses the text leaves out.
     QList<BibleElement*> verses;
 };
 
@@ -34,8 +36,11 @@ struct TypedReference
     // Typed after a comma: a bare number there goes on where the reference before ended, a verse
     // after a verse ("18" in "John 3:16, 18"), a chapter after a chapter.
     bool afterComma = false;
+    // The comma stands between two digits with no space ("John 3,16"): see findPassages.
+    bool commaBetweenDigits = false;
     // The numbers before a hyphen (or en dash), then those after it; one or two each, a colon or
-    // period between two. endCount is 0 without a range.
+    // period between two. endCount is 0 without a range; startCount is 0 only for a numbered
+    // book named alone ("1 Cor"), which stands for its first chapter.
     int start[2] = {0, 0};
     int startCount = 0;
     int end[2] = {0, 0};
@@ -43,15 +48,22 @@ struct TypedReference
 };
 
 // Reads p_Text as a list of references separated by ';' or ',', for their form alone: empty when
-// any part of it does not read as one (the first must name a book) or it holds no digit.
+// any part of it does not read as one (the first must name a book) or it holds no digit. A full
+// stop after the whole and brackets around it are not part of it: "Gen 1:27.", "(Gen 1:27)",
+// "[John 3:16]".
 QVector<TypedReference> parseReferences(const QString& p_Text);
 
 // Every passage that p_Text names, in the order typed ("Rom 3:23; 6:23" gives two); none when
 // p_Text does not read as a reference (a book name alone, a word, a pattern) or names a chapter
 // or verse that p_Books lack. Case, and spaces around the separators and the whole, do not
 // matter. Cheap enough to ask on every keystroke.
+// A numbered book's name alone ("1 Cor", "2 John") can only be a reference: its first chapter.
+// A range of chapters ("Matt 5-7") gives their verses; one that runs past the book's last
+// chapter stops there. A range whose end comes before its start, or is 0, names nothing.
 // In a list, a reference whose chapter or verse the books lack is left out and the others are
-// offered; a book name that names no book, or could name two, makes the whole text none.
+// offered, a bare number after it staying at its level ("John 3:16, 99, 18" gives 3:16 and
+// 3:18); a book name that names no book, or could name two, makes the whole text none, and so
+// does a comma between two digits after a chapter ("John 3,16").
 QVector<Passage> findPassages(const QString& p_Text, const QList<BibleElement*>& p_Books);
 
 #endif // QUORVANE_SCRIPTUREREFERENCE_H
