@@ -301,22 +301,12 @@ bool lookUp(const TypedReference& p_Typed, const QList<BibleElement*>& p_Books, 
     if (chapters.isEmpty())
         return false;
     p_Passage.book = p_State.book;
-<<<<<<< HEAD
-    if (wholeChapter) {
-        if (verses.isEmpty())
-            return false;
-        p_Passage.name = chapterElement->getName();
-        p_Passage.chapters = {chapterElement};
-        p_Passage.verses = verses;
-        return true;
-=======
 
     if (p_Typed.startCount == 0) {
         // A numbered book named alone: its first chapter.
         p_State.chapter = chapters.constFirst()->getNumber();
         p_State.atVerse = false;
         return takeChapters(chapters, 0, 0, p_Passage);
->>>>>>> refs
     }
 
     Place first;
