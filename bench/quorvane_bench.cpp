@@ -39,7 +39,15 @@ public:
     static VerseSearch* search(const MainWindow& p_Window) { return p_Window.m_Search; }
     // Return in the search field.
     static void pressReturn(MainWindow& p_Window) { p_Window.openAdjacentResult(true); }
+    static QString readBookFromFile(MainWindow& p_Window, const QString& p_File)
+    {
+        return p_Window.readBookFromFile(p_File);
+    }
 };
+
+// The compiled-in resource collection, so that a window can be built without the text.
+int qInitResources_quorvane();
+int qCleanupResources_quorvane();
 
 namespace {
 
@@ -713,6 +721,92 @@ void BM_TypedReference(benchmark::State& p_State)
     p_State.SetLabel(typed.toStdString() + (toVerse ? ", Return" : ""));
 }
 
+// The whole of Genesis as one range, typed key by key as a reader types it, each tree waited
+// for: from the last keystroke to the place's row, and the longest turn of the event loop over
+// the whole typing. Then the row opened, which makes its 1,533 verse rows.
+void BM_LongRangeTyped(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    w.show();
+    const QString typed = QStringLiteral("Gen 1:1-50:26");
+    auto* found = w.findChild<QTreeWidget*>(QStringLiteral("found_tree"));
+    double lastKey = 0;
+    double longest = 0;
+    double opening = 0;
+    for (auto _ : p_State) {
+        runSearch(w, QStringLiteral("zzzzq"));
+        finishSearch(w);
+        settle(w);
+        LoopWatch watch;
+        QElapsedTimer clock;
+        for (int i = 1; i <= typed.size(); ++i) {
+            clock.start();
+            runSearch(w, typed.left(i));
+            watch.tick();
+            finishSearch(w);
+            watch.tick();
+        }
+        lastKey = milliseconds(clock.nsecsElapsed());
+        longest = watch.longestWaitMs();
+        QTreeWidgetItem* row = found->topLevelItem(0);
+        if (!row || row->text(0) != QStringLiteral("Go to Genesis 1:1-50:26")) {
+            p_State.SkipWithError("the range was not offered");
+            break;
+        }
+        clock.start();
+        row->setExpanded(true);
+        opening = milliseconds(clock.nsecsElapsed());
+        p_State.SetIterationTime(lastKey / 1000.0);
+        p_State.counters["rows_opened"] = row->childCount();
+    }
+    p_State.counters["last_key_ms"] = lastKey;
+    p_State.counters["longest_wait_ms"] = longest;
+    p_State.counters["open_row_ms"] = opening;
+}
+
+// A window closed while the marks of the hit it shows are still being looked for, in a verse
+// where a pattern matches at once and then backtracks for seconds: the time of the window's
+// destruction, against the time the marks take.
+void BM_CloseDuringSlowMarks(benchmark::State& p_State)
+{
+    const QString pattern = QStringLiteral("z|(.*a){12}c");
+    const QString text = QStringLiteral("z") + QStringLiteral("ab").repeated(1200);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("slow.dat"));
+    {
+        const QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<BIBLE NAME=\"slow\">"
+                                           "<BOOK NAME=\"Slow\"><CHAPTER NUMBER=\"1\">"
+                                           "<VERSE NUMBER=\"1\" TEXT=\"%1\"/>"
+                                           "</CHAPTER></BOOK></BIBLE>\n")
+                                .arg(text);
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(qCompress(xml.toUtf8(), 9));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QRegExp(pattern, Qt::CaseInsensitive).indexIn(text, 1);
+    const double marksTake = milliseconds(clock.nsecsElapsed());
+    double closing = 0;
+    for (auto _ : p_State) {
+        p_State.PauseTiming();
+        // A window of the one slow verse: built without the compiled-in text, then given it.
+        qCleanupResources_quorvane();
+        auto slow = std::make_unique<MainWindow>();
+        qInitResources_quorvane();
+        MainWindowInspector::readBookFromFile(*slow, file);
+        runSearch(*slow, pattern);
+        finishSearch(*slow);
+        MainWindowInspector::pressReturn(*slow);
+        p_State.ResumeTiming();
+        clock.start();
+        slow.reset();
+        closing = milliseconds(clock.nsecsElapsed());
+    }
+    p_State.counters["close_ms"] = closing;
+    p_State.counters["marks_take_ms"] = marksTake;
+}
+
 // ripgrep over a one-verse-a-line export of the same text, process start included.
 QString g_ExportFile;
 
@@ -738,6 +832,13 @@ void BM_Ripgrep(benchmark::State& p_State)
 
 void registerAll()
 {
+    benchmark::RegisterBenchmark("LongRangeTyped", BM_LongRangeTyped)
+        ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CloseDuringSlowMarks", BM_CloseDuringSlowMarks)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StartUp", BM_StartUp)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StartUpFloor", BM_StartUpFloor)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ReadBookFromFile", BM_ReadBookFromFile)
