@@ -8,7 +8,7 @@
 //
 // The trees are narrower than the longest names ("1 Thessalonians 5:23"), and what tells one
 // row from the next is the number at the end. The view's elide mode (the form's, in the middle:
-// "1 Thess…s 5:23") keeps both ends of a name; where the room is so small that the middle's
+// "1 Thessa…ans 5:23") keeps both ends of a name; where the room is so small that the middle's
 // cut would reach into the number, the row is elided at its left instead and the number stays
 // whole. The pointer resting on a row that is cut shows its name in full; a row that fits shows
 // no tooltip of its own. The item texts are never changed, and with them what a screen reader
