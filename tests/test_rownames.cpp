@@ -205,7 +205,10 @@ void TestRowNames::numberStaysVisible_data()
                                             << "1 Corinthians 13:4" << 1.0 << "13:4";
     QTest::newRow("a chapter's row") << false << "Song 8:14"
                                      << "Song of Solomon 8" << 1.0 << " 8";
-    // The result tree is wider; a larger type cuts its rows too.
+    // A larger type (a reader's desktop font) leaves less room for the number; the result tree
+    // is wider, and such a type cuts its rows too.
+    QTest::newRow("Psalms, larger type") << false << "Ps 119:176"
+                                         << "Psalms 119:176" << 1.5 << "119:176";
     QTest::newRow("result tree, a reference") << true << "1 Thess 5:23"
                                               << "Go to 1 Thessalonians 5:23" << 2.5 << "5:23";
     QTest::newRow("result tree, a range's verse") << true << "2 Macc 15:38-39"
@@ -244,10 +247,11 @@ void TestRowNames::wholeNameAsTooltip_data()
     addRowColumns();
     QTest::addColumn<bool>("cut");
 
+    // A larger type (a reader's desktop font) cuts what the usual type may leave whole.
     QTest::newRow("a long name") << false << "1 Thess 5:23"
-                                 << "1 Thessalonians 5:23" << 1.0 << true;
-    QTest::newRow("a long chapter number") << false << "2 Chr 36:23"
-                                           << "2 Chronicles 36:23" << 1.0 << true;
+                                 << "1 Thessalonians 5:23" << 2.0 << true;
+    QTest::newRow("a long number") << false << "Ps 119:176"
+                                   << "Psalms 119:176" << 2.0 << true;
     QTest::newRow("a short name") << false << "Ruth 1:1"
                                   << "Ruth 1:1" << 1.0 << false;
     QTest::newRow("a chapter's row") << false << "Ruth 1:1"
