@@ -3,8 +3,8 @@
 
 #include <QStyledItemDelegate>
 
-// Draws a tree's rows as the standard delegate does, so that a row cut short still says which
-// chapter and verse it is, and shows its whole name as a tooltip.
+// A tree's rows drawn as the standard delegate draws them, except that a row cut short still says
+// which chapter and verse it is, and shows its whole name as a tooltip.
 //
 // The trees are narrower than the longest names ("1 Thessalonians 5:23"), and what tells one
 // row from the next is the number at the end. The view's elide mode (the form's, in the middle:
