@@ -6,6 +6,9 @@ target_compile_definitions(test_about PRIVATE QUORVANE_COPYRIGHT="${QUORVANE_COP
 # copying, the marks in a hit shown and the size of the type, in the real window over the whole
 # text.
 quorvane_add_test(test_readingaids SOURCES test_readingaids.cpp)
+# The trees' rows at their real width over the whole text: what is drawn of a long name, and
+# the tooltip of a row cut short.
+quorvane_add_test(test_rownames SOURCES test_rownames.cpp)
 # Under ThreadSanitizer (make test-thread), the marks of a hit shown, which are found on a thread
 # of their own: found and shown, a slow pattern while the window goes on, and the window closed
 # while that thread is still inside the engine.

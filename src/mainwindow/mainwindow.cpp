@@ -3,6 +3,7 @@
 #include "keyboardaid.h"
 #include "matchfinder.h"
 #include "qtcompat.h"
+#include "rownamedelegate.h"
 #include "ui_mainwindow.h"
 #include "versesearch.h"
 #include "windowshape.h"
@@ -48,6 +49,8 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
         {ui->prev_button, ui->next_button, ui->label_4, ui->help_button, ui->minimize_button,
          ui->close_button},
         ui->centralWidget, this);
+    ui->contents_list->setItemDelegate(new RowNameDelegate(ui->contents_list));
+    ui->found_tree->setItemDelegate(new RowNameDelegate(ui->found_tree));
     setUpAccessibility();
     setUpReadingAids();
 
