@@ -760,11 +760,12 @@ void TestReadingAids::longNameWrapsAtLargestSize()
     for (int n = 0; n < 12; ++n)
         QTest::keyClick(ui->search_edit, Qt::Key_Plus, Qt::ControlModifier);
     QTRY_COMPARE(ui->name_edit->font().pixelSize(), 72);
-    QTest::qWait(50);
     const QFontMetrics metrics(ui->name_edit->font());
+    // The page is laid out again from the event loop, later still on a busy machine: the label
+    // grows to its three lines once that has happened, however long it takes.
+    QTRY_VERIFY(ui->name_edit->height() >= 3 * metrics.lineSpacing());
     QVERIFY(metrics.horizontalAdvance(QStringLiteral("Thessalonians")) > ui->name_edit->width());
     QVERIFY(ui->name_edit->width() <= ui->scrollArea->viewport()->width());
-    QVERIFY(ui->name_edit->height() >= 3 * metrics.lineSpacing());
     QVERIFY(!ui->scrollArea->horizontalScrollBar()->isVisible());
 }
 
