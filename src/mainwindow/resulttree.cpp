@@ -209,10 +209,7 @@ void ResultTree::describe()
     if (books == 0 && places.isEmpty()) {
         description = m_Search->text().isEmpty() ? tr("No verses listed") : tr("No verses found");
     } else if (books > 0) {
-        const QString versePart =
-            verses == 1 ? tr("1 verse") : tr("%1 verses").arg(tree->locale().toString(verses));
-        const QString bookPart = books == 1 ? tr("1 book") : tr("%1 books").arg(books);
-        description = tr("%1 in %2").arg(versePart, bookPart);
+        description = ResultRows::hitCount(verses, books, tree->locale());
     }
     if (!places.isEmpty()) {
         const QString offered = places.join(QStringLiteral("; "));
