@@ -22,17 +22,17 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     setAttribute(Qt::WA_TranslucentBackground, true);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 
-    connect(ui->book_box, SIGNAL(currentRowChanged(int)), this, SLOT(fillBookContent(int)));
-    connect(ui->contents_list, SIGNAL(currentItemChanged(QTreeWidgetItem*, QTreeWidgetItem*)), this,
-            SLOT(itemClicked(QTreeWidgetItem*, QTreeWidgetItem*)));
-    connect(ui->found_tree, SIGNAL(itemClicked(QTreeWidgetItem*, int)), this,
-            SLOT(itemClicked(QTreeWidgetItem*, int)));
-    connect(ui->search_edit, SIGNAL(textChanged(QString)), this, SLOT(findWord(QString)));
-    connect(ui->close_button, SIGNAL(clicked()), this, SLOT(close()));
-    connect(ui->minimize_button, SIGNAL(clicked()), this, SLOT(minimize()));
-    connect(ui->help_button, SIGNAL(clicked()), this, SLOT(showAboutDialog()));
-    connect(ui->prev_button, SIGNAL(clicked()), this, SLOT(goPrev()));
-    connect(ui->next_button, SIGNAL(clicked()), this, SLOT(goNext()));
+    connect(ui->book_box, &QListWidget::currentRowChanged, this, &MainWindow::fillBookContent);
+    connect(ui->contents_list, &QTreeWidget::currentItemChanged, this,
+            qOverload<QTreeWidgetItem*, QTreeWidgetItem*>(&MainWindow::itemClicked));
+    connect(ui->found_tree, &QTreeWidget::itemClicked, this,
+            qOverload<QTreeWidgetItem*, int>(&MainWindow::itemClicked));
+    connect(ui->search_edit, &QLineEdit::textChanged, this, &MainWindow::findWord);
+    connect(ui->close_button, &QToolButton::clicked, this, &MainWindow::close);
+    connect(ui->minimize_button, &QToolButton::clicked, this, &MainWindow::minimize);
+    connect(ui->help_button, &QToolButton::clicked, this, &MainWindow::showAboutDialog);
+    connect(ui->prev_button, &QPushButton::clicked, this, &MainWindow::goPrev);
+    connect(ui->next_button, &QPushButton::clicked, this, &MainWindow::goNext);
 
     ui->bookmark_icon->hide();
     m_SelectLastVerse = false;

@@ -64,14 +64,24 @@ ReadingPage::ReadingPage(QLabel* p_Reference, QLabel* p_Text, QAbstractScrollAre
     m_Marks = new MatchFinder(this);
     connect(m_Marks, &MatchFinder::found, this, &ReadingPage::showMarks);
 
-    // Ctrl+plus comes as Ctrl+= on keyboards where plus needs Shift; the keypad's keys are taken
-    // by the same shortcuts.
-    const QList<QPair<QKeySequence, int>> sizeKeys = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Plus), 1},
-        {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
-        {QKeySequence(Qt::CTRL | Qt::Key_Minus), -1},
-        {QKeySequence(Qt::CTRL | Qt::Key_0), 0},
+    // The platform's own zoom keys (Ctrl+plus and Ctrl+minus on Linux and Windows alike), and
+    // Ctrl+=, which is how Ctrl+plus comes on keyboards where plus needs Shift. The keypad's keys
+    // are taken by the same shortcuts. A key named twice would make both shortcuts ambiguous, so
+    // each is taken once.
+    QList<QPair<QKeySequence, int>> sizeKeys;
+    const auto addKey = [&sizeKeys](const QKeySequence& p_Key, int p_Steps) {
+        for (const auto& key : qAsConst(sizeKeys)) {
+            if (key.first == p_Key)
+                return;
+        }
+        sizeKeys.append({p_Key, p_Steps});
     };
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::ZoomIn))
+        addKey(key, 1);
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_Equal), 1);
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::ZoomOut))
+        addKey(key, -1);
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
     for (const auto& key : sizeKeys) {
         auto* shortcut = new QShortcut(key.first, p_Window);
         const int steps = key.second;
