@@ -3,6 +3,7 @@
 #include "bibleelement.h"
 #include "mainwindow.h"
 #include "qtcompat.h"
+#include "resulttree.h"
 #include "scripturereference.h"
 #include "searchpool.h"
 #include "verseindex.h"
@@ -38,7 +39,7 @@ public:
     static bool searchRunning(const MainWindow& p_Window) { return p_Window.m_Search->isRunning(); }
     static VerseSearch* search(const MainWindow& p_Window) { return p_Window.m_Search; }
     // Return in the search field.
-    static void pressReturn(MainWindow& p_Window) { p_Window.openAdjacentResult(true); }
+    static void pressReturn(MainWindow& p_Window) { p_Window.m_Results->openAdjacent(true); }
     static QString readBookFromFile(MainWindow& p_Window, const QString& p_File)
     {
         return p_Window.readBookFromFile(p_File);

@@ -1,6 +1,5 @@
 #include "aboutdialog.h"
-#include "searchfixtures.h"
-#include "testsupport.h"
+#include "datafiles.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
@@ -888,24 +887,11 @@ void TestAccessibility::countIsSpokenWhenTypingPauses()
 void TestAccessibility::countAfterASlowSearchIsSpokenOnce()
 {
     // Verses on which the slow pattern keeps the engine busy for tens of milliseconds each.
-    QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<BIBLE NAME=\"slow\">\n"
-                                 "<BOOK NAME=\"Long\">\n<CHAPTER NUMBER=\"1\">\n");
-    const QStringList texts = longVerses(150).constFirst();
-    for (int v = 0; v < texts.size(); ++v)
-        xml += QStringLiteral("<VERSE NUMBER=\"%1\" TEXT=\"%2\"/>\n").arg(v + 1).arg(texts.at(v));
-    xml += QStringLiteral("</CHAPTER>\n</BOOK>\n</BIBLE>\n");
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("slow.dat")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(qCompress(xml.toUtf8(), 9));
-    file.close();
-    std::unique_ptr<MainWindow> window;
-    {
-        FixtureData none{QString()};
-        window = std::make_unique<MainWindow>();
-    }
+    const QString file = writeDataFile(dir, QStringLiteral("slow.dat"),
+                                       {{QStringLiteral("Long"), {longVerses(150).constFirst()}}});
+    std::unique_ptr<MainWindow> window = windowOver(file);
     MainWindowInspector inspector(*window);
-    inspector.readBookFromFile(file.fileName());
     Ui::MainWindow* ui = inspector.ui();
     QVERIFY(showActive(*window));
     QLineEdit* field = ui->search_edit;
@@ -930,7 +916,6 @@ void TestAccessibility::countAfterASlowSearchIsSpokenOnce()
     QCOMPARE(spoken(*window), once);
 }
 
-// The dialog shows its name and version in large type; a screen reader gets them with the title.
 // Return in the search field shows the first hit and speaks it, as Return on its row does; the
 // count that was waiting for the pause is not spoken after it.
 void TestAccessibility::returnInSearchSpeaksTheVerseNotTheCount()
@@ -957,6 +942,7 @@ void TestAccessibility::returnInSearchSpeaksTheVerseNotTheCount()
     QCOMPARE(QApplication::focusWidget(), ui->search_edit);
 }
 
+// The dialog shows its name and version in large type; a screen reader gets them with the title.
 void TestAccessibility::aboutDialogTellsNameAndVersion()
 {
     FixtureData data(QStringLiteral("mini"));

@@ -605,6 +605,15 @@ void TestReadingAids::copying_data()
                            << "Go to John 11:35-36"
                            << "35 Jesus wept."
                            << "John 11:35-36 (WEB)" << 3;
+    // Across a chapter's end each verse is led by its chapter too, in a book whose name has a
+    // number and a space.
+    QTest::newRow("range across chapters")
+        << "results"
+        << "1 Cor 13:13-14:1"
+        << "Go to 1 Corinthians 13:13-14:1"
+        << "13:13 But now faith, hope, and love remain—these three. The greatest of these is "
+           "love."
+        << "1 Corinthians 13:13-14:1 (WEB)" << 3;
     QTest::newRow("chapter of a reference") << "results"
                                             << "Ps 117"
                                             << "Go to Psalms 117"

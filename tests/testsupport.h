@@ -4,6 +4,7 @@
 #include "bibleelement.h"
 #include "mainwindow.h"
 #include "matchfinder.h"
+#include "readingpage.h"
 #include "ui_mainwindow.h"
 #include "versesearch.h"
 
@@ -32,7 +33,7 @@ public:
     QString readBookFromFile(const QString& p_File) { return m_Window.readBookFromFile(p_File); }
     VerseSearch* search() const { return m_Window.m_Search; }
     // The finder of the marks in a hit shown.
-    MatchFinder* marks() const { return m_Window.m_Marks; }
+    MatchFinder* marks() const { return m_Window.m_Page->matchFinder(); }
 
 private:
     MainWindow& m_Window;

@@ -23,7 +23,7 @@
 // And when the tree gets the focus, the view reports only itself: a screen reader says the
 // tree's name, not which row the reader is on. Once that report is out, the tree reports its
 // current row as the view does when the row changes, without scrolling.
-class QuietTree : public QTreeWidget
+class FocusAwareTree : public QTreeWidget
 {
 public:
     using QTreeWidget::QTreeWidget;
@@ -52,7 +52,7 @@ protected:
             setAutoScroll(scrolls);
         }
         QTreeWidget::focusInEvent(p_Event);
-        QPointer<QuietTree> self(this);
+        QPointer<FocusAwareTree> self(this);
         QTimer::singleShot(0, this, [self]() {
             if (!self || !self->hasFocus() || !self->currentIndex().isValid())
                 return;
@@ -64,13 +64,13 @@ protected:
     }
 };
 
-// A list widget that, like QuietTree, reports a new current row as a focus change only while the
-// reader is in the list. The book list's row is also set from outside it: a step across a book's
-// edge, going to a place elsewhere. Qt's list view reports each such change as the focus moving
-// to the new row, and a screen reader then says the book and believes the focus is in the list
-// while it stayed on a button or in the search field. Moving through the list with the focus in
-// it is reported as before.
-class QuietList : public QListWidget
+// A list widget that, like FocusAwareTree, reports a new current row as a focus change only while
+// the reader is in the list. The book list's row is also set from outside it: a step across a
+// book's edge, going to a place elsewhere. Qt's list view reports each such change as the focus
+// moving to the new row, and a screen reader then says the book and believes the focus is in the
+// list while it stayed on a button or in the search field. Moving through the list with the focus
+// in it is reported as before.
+class FocusAwareList : public QListWidget
 {
 public:
     using QListWidget::QListWidget;
@@ -86,7 +86,7 @@ protected:
 };
 
 // A label that holds one link, presented to assistive technology as that link rather than as a
-// label (see MainWindow::installAccessibleKinds). Enter on the link opens it: the label's own
+// label (see AssistiveReport::installAccessibleKinds). Enter on the link opens it: the label's own
 // keyboard link handling does that, once the form lets its links take the keyboard focus.
 //
 // By itself the label takes one stop of the Tab chain and its link a second one, and Backtab

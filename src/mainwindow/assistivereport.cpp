@@ -1,20 +1,18 @@
+#include "assistivereport.h"
+
 #include "accessiblewidgets.h"
-#include "mainwindow.h"
-#include "resultrows.h"
-#include "ui_mainwindow.h"
+#include "readingpage.h"
 #include "versesearch.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QTreeWidgetItem>
-
-// What assistive technology is told beyond what the widgets report by themselves: verses and
-// search counts spoken without a move of the focus, the verse labels' and result tree's names
-// and descriptions, and the accessible kinds of the program's own objects.
 
 // How the program says something to a screen reader without moving the focus and without
 // anything to see: an object of the accessible role "notification", inside one of the role
@@ -120,79 +118,88 @@ QAccessibleInterface* accessibleLink(const QString&, QObject* p_Object)
 
 } // namespace
 
-// Before the form is made: Qt asks the factories once per object, as soon as anything is told
-// about the object, and setting up the form already does.
-void MainWindow::installAccessibleKinds()
+void AssistiveReport::installAccessibleKinds()
 {
     QAccessible::installFactory(&SpokenStatus::accessibleMessage);
     QAccessible::installFactory(&accessibleLink);
 }
 
-void MainWindow::setUpAccessibility()
+AssistiveReport::AssistiveReport(ReadingPage* p_Page, QLabel* p_Reference, QLabel* p_Text,
+                                 QAbstractScrollArea* p_Area, QTreeWidget* p_Chapters,
+                                 QLineEdit* p_Search, QTreeWidget* p_Results, VerseSearch* p_Engine,
+                                 QWidget* p_Window)
+    : QObject(p_Window), m_Page(p_Page), m_Reference(p_Reference), m_Text(p_Text), m_Area(p_Area),
+      m_Chapters(p_Chapters), m_Search(p_Search), m_Results(p_Results), m_Engine(p_Engine),
+      m_Window(p_Window)
 {
-    m_IdleReferenceName = ui->name_edit->accessibleName();
-    m_IdleTextName = ui->text_label->accessibleName();
-    m_IdleReadingDescription = ui->scrollArea->accessibleDescription();
-    m_Spoken = new SpokenStatus(this);
+    m_IdleReferenceName = p_Reference->accessibleName();
+    m_IdleTextName = p_Text->accessibleName();
+    m_IdleReadingDescription = p_Area->accessibleDescription();
+    m_Spoken = new SpokenStatus(p_Window);
 
     // The verse is spoken once the change that showed it is complete: one step that rebuilds
     // the chapter tree passes through an empty display first.
     m_VerseToSpeak = new QTimer(this);
     m_VerseToSpeak->setSingleShot(true);
     m_VerseToSpeak->setInterval(0);
-    connect(m_VerseToSpeak, &QTimer::timeout, this, &MainWindow::speakVerse);
+    connect(m_VerseToSpeak, &QTimer::timeout, this, &AssistiveReport::speakVerse);
 
-    // The result tree describes itself each time a search has completed its tree; the count is
-    // spoken once the typing pauses.
+    // The count is spoken once the search has completed its tree (and the tree has described
+    // itself) and the typing has paused.
     m_TypingPause = new QTimer(this);
     m_TypingPause->setSingleShot(true);
     m_TypingPause->setInterval(TypingPause);
-    connect(m_TypingPause, &QTimer::timeout, this, &MainWindow::speakCount);
-    connect(ui->search_edit, &QLineEdit::textChanged, this, &MainWindow::searchEdited);
-    connect(m_Search, &VerseSearch::finished, this, &MainWindow::describeResults);
-    connect(m_Search, &VerseSearch::finished, this, &MainWindow::speakCount);
-    describeResults();
+    // A coarse timer may end up to a twentieth early: the pause is a pause of the whole length.
+    m_TypingPause->setTimerType(Qt::PreciseTimer);
+    connect(m_TypingPause, &QTimer::timeout, this, &AssistiveReport::speakCount);
+    connect(p_Search, &QLineEdit::textChanged, this, &AssistiveReport::searchEdited);
+    connect(p_Engine, &VerseSearch::finished, this, &AssistiveReport::speakCount);
 }
 
 // The verse labels' accessible names and the reading area's description follow the verse
 // shown, and a screen reader is told the new verse.
-void MainWindow::announceVerse()
+void AssistiveReport::announceVerse()
 {
-    const QString reference = ui->name_edit->text();
-    const QString text = shownVerseText();
-    ui->name_edit->setAccessibleName(reference.isEmpty() ? m_IdleReferenceName : reference);
-    ui->text_label->setAccessibleName(text.isEmpty() ? m_IdleTextName : text);
-    const QString reading = reference.isEmpty() ? m_IdleReadingDescription
-                            : text.isEmpty()    ? reference
-                                                : tr("%1. %2").arg(reference, text);
-    if (ui->scrollArea->accessibleDescription() != reading)
-        ui->scrollArea->setAccessibleDescription(reading);
+    const QString reference = m_Reference->text();
+    const QString text = m_Page->shownText();
+    m_Reference->setAccessibleName(reference.isEmpty() ? m_IdleReferenceName : reference);
+    m_Text->setAccessibleName(text.isEmpty() ? m_IdleTextName : text);
+    const QString reading =
+        reference.isEmpty() ? m_IdleReadingDescription
+        : text.isEmpty()    ? reference
+                         : QCoreApplication::translate("MainWindow", "%1. %2").arg(reference, text);
+    if (m_Area->accessibleDescription() != reading)
+        m_Area->setAccessibleDescription(reading);
     m_VerseToSpeak->start();
 }
 
-void MainWindow::speakVerse()
+void AssistiveReport::speakVerse()
 {
-    const QString reference = ui->name_edit->text();
+    const QString reference = m_Reference->text();
     // Nothing is said while the reader is in another window, nor at start-up before the window
     // is there.
-    if (reference.isEmpty() || !isActiveWindow())
+    if (reference.isEmpty() || !m_Window->isActiveWindow())
         return;
     // Where the focus is on the chapter tree, its new current row reads the verse itself, text
     // and all.
-    if (ui->contents_list->hasFocus())
+    if (m_Chapters->hasFocus())
         return;
-    m_Spoken->say(reference, shownVerseText());
+    m_Spoken->say(reference, m_Page->shownText());
 }
 
-// Each change of the search text starts a search. Until its tree is complete the results say
-// that they are being searched, and the count waits for the typing to pause.
-void MainWindow::searchEdited()
+// Each change of the search text starts a search; the count waits for the typing to pause.
+void AssistiveReport::searchEdited()
 {
     m_CountToSpeak = true;
-    m_PauseText = ui->search_edit->text();
+    m_PauseText = m_Search->text();
     m_TypingPause->start();
-    if (m_Search->isRunning())
-        ui->found_tree->setAccessibleDescription(tr("Searching"));
+}
+
+// The verse is what the reader wants to hear now, not the count of the search before it.
+void AssistiveReport::forgetCount()
+{
+    m_CountToSpeak = false;
+    m_TypingPause->stop();
 }
 
 // The count of the last search, spoken once, when the search is complete and the typing has
@@ -202,51 +209,12 @@ void MainWindow::searchEdited()
 // times the pause, in whichever order they were connected. A plain word's search completes inside
 // the first; if that is the search's, the pause still being timed (or long over) is the one of
 // the text before. The pause counts only once it was timed for the text now in the field.
-void MainWindow::speakCount()
+void AssistiveReport::speakCount()
 {
-    if (!m_CountToSpeak || m_TypingPause->isActive() || m_Search->isRunning() ||
-        m_PauseText != ui->search_edit->text())
+    if (!m_CountToSpeak || m_TypingPause->isActive() || m_Engine->isRunning() ||
+        m_PauseText != m_Search->text())
         return;
     m_CountToSpeak = false;
-    if (ui->search_edit->hasFocus())
-        m_Spoken->say(ui->found_tree->accessibleDescription());
-}
-
-// "12 verses in 3 books": the result tree holds books, their chapters and, beneath those, the
-// verses found. The rows of a typed reference go first and are no hits: they are not counted,
-// but named, so that a reader who typed a place hears it offered ("Go to John 3:16") rather
-// than that nothing was found.
-void MainWindow::describeResults()
-{
-    QTreeWidget* tree = ui->found_tree;
-    QStringList places;
-    int books = 0;
-    int verses = 0;
-    for (int b = 0; b < tree->topLevelItemCount(); ++b) {
-        const QTreeWidgetItem* book = tree->topLevelItem(b);
-        if (ResultRows::rowKind(book) == ResultRows::RowKind::Place) {
-            places.append(book->text(0));
-            continue;
-        }
-        ++books;
-        for (int c = 0; c < book->childCount(); ++c)
-            verses += book->child(c)->childCount();
-    }
-
-    QString description;
-    if (books == 0 && places.isEmpty()) {
-        description =
-            ui->search_edit->text().isEmpty() ? tr("No verses listed") : tr("No verses found");
-    } else if (books > 0) {
-        const QString versePart =
-            verses == 1 ? tr("1 verse") : tr("%1 verses").arg(locale().toString(verses));
-        const QString bookPart = books == 1 ? tr("1 book") : tr("%1 books").arg(books);
-        description = tr("%1 in %2").arg(versePart, bookPart);
-    }
-    if (!places.isEmpty()) {
-        const QString offered = places.join(QStringLiteral("; "));
-        description = description.isEmpty() ? offered : tr("%1. %2").arg(offered, description);
-    }
-    if (tree->accessibleDescription() != description)
-        tree->setAccessibleDescription(description);
+    if (m_Search->hasFocus())
+        m_Spoken->say(m_Results->accessibleDescription());
 }

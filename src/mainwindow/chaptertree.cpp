@@ -1,5 +1,7 @@
+#include "assistivereport.h"
 #include "bibleelement.h"
 #include "mainwindow.h"
+#include "readingpage.h"
 #include "resultrows.h"
 #include "ui_mainwindow.h"
 
@@ -56,7 +58,7 @@ void MainWindow::itemClicked(QTreeWidgetItem* p_Item, QTreeWidgetItem* p_Id)
 {
     Q_UNUSED(p_Id)
     showItem(p_Item);
-    announceVerse();
+    m_Assistive->announceVerse();
 }
 
 // The result tree follows mouse clicks only (and Return on a row). A hit is shown with what the
@@ -69,15 +71,13 @@ void MainWindow::itemClicked(QTreeWidgetItem* p_Item, int p_Id)
         return;
     }
     showItem(p_Item);
-    announceVerse();
-    markShownHit();
+    m_Assistive->announceVerse();
+    m_Page->markMatches(ui->search_edit->text());
 }
 
 void MainWindow::showItem(QTreeWidgetItem* p_Item)
 {
-    dropMarks();
-    ui->text_label->setText(QString());
-    ui->name_edit->setText(QString());
+    m_Page->show(nullptr);
     if (!p_Item)
         return;
 
@@ -87,7 +87,41 @@ void MainWindow::showItem(QTreeWidgetItem* p_Item)
     m_CurrentVerse = qvariant_cast<BibleElement*>(data);
     if (!m_CurrentVerse)
         return;
-    ui->name_edit->setText(m_CurrentVerse->getName());
-    ui->text_label->setText(m_CurrentVerse->textCount() > 0 ? m_CurrentVerse->getText(0)
-                                                            : QString());
+    m_Page->show(m_CurrentVerse);
+}
+
+// Unlike a hit, a typed reference is a place to read on from: its book becomes current in the
+// book list and its verse in the chapter tree, so that the arrows step on from there.
+void MainWindow::goToPassage(QTreeWidgetItem* p_Row)
+{
+    bool ok = false;
+    const int book = p_Row->data(0, ResultRows::BookRole).toInt(&ok);
+    BibleElement* verse = ResultRows::verseOf(p_Row);
+    if (!ok || !verse || book < 0 || book >= m_Books.size())
+        return;
+    // The verse's own place in the text says where its row is in the chapter tree.
+    const BibleElement* chapter = verse->getParent();
+    if (!chapter || chapter->getParent() != m_Books.at(book))
+        return;
+
+    // The chapter tree of another book is built anew, and opens at that book's first verse on
+    // the way.
+    if (ui->book_box->currentRow() != book)
+        ui->book_box->setCurrentRow(book);
+    QTreeWidget* tree = ui->contents_list;
+    QTreeWidgetItem* chapterRow = tree->topLevelItem(chapter->getIndex());
+    if (!chapterRow || verse->getIndex() >= chapterRow->childCount())
+        return;
+    QTreeWidgetItem* target = chapterRow->child(verse->getIndex());
+    // As a step does, the chapter left behind is closed.
+    QTreeWidgetItem* before = tree->currentItem();
+    if (before && before->parent() && before->parent() != chapterRow)
+        tree->collapseItem(before->parent());
+    if (before == target) {
+        // Already current there, but perhaps not what the reading area shows (a hit may be).
+        showItem(target);
+        m_Assistive->announceVerse();
+    } else {
+        tree->setCurrentItem(target, 0);
+    }
 }

@@ -1,13 +1,10 @@
 #include "keyboardaid.h"
 
-#include "resultrows.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QTreeWidget>
-#include <QTreeWidgetItem>
+#include <QShortcut>
 #include <algorithm>
 
 // A ring drawn over the edge of the widget that has the focus. It lies on a layer above the
@@ -56,16 +53,15 @@ private:
     QPointer<QWidget> m_Target;
 };
 
-KeyboardAid::KeyboardAid(QLineEdit* p_Search, QTreeWidget* p_Results,
-                         std::function<void(QTreeWidgetItem*)> p_Open,
-                         const QList<QWidget*>& p_Framed, QWidget* p_Layer, QObject* p_Parent)
-    : QObject(p_Parent), m_Search(p_Search), m_Results(p_Results), m_Open(std::move(p_Open)),
-      m_Layer(p_Layer)
+KeyboardAid::KeyboardAid(QLineEdit* p_Search, const QList<QWidget*>& p_Framed, QWidget* p_Layer,
+                         QObject* p_Parent)
+    : QObject(p_Parent), m_Search(p_Search), m_Layer(p_Layer)
 {
     for (QWidget* widget : p_Framed)
         m_Framed.append(widget);
     p_Search->installEventFilter(this);
-    p_Results->installEventFilter(this);
+    auto* find = new QShortcut(QKeySequence::Find, p_Search->window());
+    connect(find, &QShortcut::activated, this, &KeyboardAid::focusSearch);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* p_Now) { followFocus(p_Now); });
 }
@@ -84,20 +80,13 @@ bool KeyboardAid::eventFilter(QObject* p_Watched, QEvent* p_Event)
         m_Search->clear();
         return true;
     }
-    if (p_Watched == m_Results && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-        QTreeWidgetItem* item = m_Results->currentItem();
-        if (!item)
-            return false;
-        // A book or chapter of hits opens or closes, as a double click on it does; every other
-        // row, a hit or a place (a range's with its rows beneath it too), is opened as a click
-        // on it opens it.
-        if (ResultRows::isGroup(ResultRows::rowKind(item)))
-            item->setExpanded(!item->isExpanded());
-        else
-            m_Open(item);
-        return true;
-    }
     return false;
+}
+
+void KeyboardAid::focusSearch()
+{
+    m_Search->setFocus(Qt::ShortcutFocusReason);
+    m_Search->selectAll();
 }
 
 void KeyboardAid::followFocus(QWidget* p_Now)

@@ -15,11 +15,6 @@ QString tr(const char* p_Text)
     return QCoreApplication::translate("MainWindow", p_Text);
 }
 
-QString verseCount(int p_Count)
-{
-    return p_Count == 1 ? tr("1 verse") : tr("%1 verses").arg(p_Count);
-}
-
 QTreeWidgetItem* verseRow(const QString& p_Text, BibleElement* p_Verse, int p_Book)
 {
     auto* row = new QTreeWidgetItem(QStringList(p_Text));
@@ -50,6 +45,17 @@ QList<BibleElement*> elementList(const QTreeWidgetItem* p_Row, int p_Role)
 }
 
 } // namespace
+
+QString verseCount(int p_Count, const QLocale& p_Locale)
+{
+    return p_Count == 1 ? tr("1 verse") : tr("%1 verses").arg(p_Locale.toString(p_Count));
+}
+
+QString hitCount(int p_Verses, int p_Books, const QLocale& p_Locale)
+{
+    const QString bookPart = p_Books == 1 ? tr("1 book") : tr("%1 books").arg(p_Books);
+    return tr("%1 in %2").arg(verseCount(p_Verses, p_Locale), bookPart);
+}
 
 RowKind rowKind(const QTreeWidgetItem* p_Row)
 {
@@ -95,8 +101,8 @@ QList<BibleElement*> placeChapters(const QTreeWidgetItem* p_Row)
 
 QTreeWidgetItem* placeRow(const Passage& p_Passage)
 {
-    QTreeWidgetItem* row = verseRow(tr("Go to %1").arg(p_Passage.name),
-                                    p_Passage.verses.constFirst(), p_Passage.book);
+    QTreeWidgetItem* row =
+        verseRow(tr("Go to %1").arg(p_Passage.name), p_Passage.verses.constFirst(), p_Passage.book);
     row->setData(0, PassageNameRole, p_Passage.name);
     row->setData(0, PassageVersesRole, QVariant::fromValue(p_Passage.verses));
     if (p_Passage.chapters.size() == 1) {

@@ -2,6 +2,8 @@
 #define QUORVANE_RESULTROWS_H
 
 #include <QList>
+#include <QLocale>
+#include <QString>
 #include <Qt>
 
 class BibleElement;
@@ -53,6 +55,12 @@ BibleElement* verseOf(const QTreeWidgetItem* p_Row);
 // The verses a place's row covers, and the whole chapters it names (none when it names verses).
 QList<BibleElement*> placeVerses(const QTreeWidgetItem* p_Row);
 QList<BibleElement*> placeChapters(const QTreeWidgetItem* p_Row);
+
+// "1 verse", "12 verses": how a count of verses is worded on a place's row and in the result
+// tree's description; the number as p_Locale writes it.
+QString verseCount(int p_Count, const QLocale& p_Locale = QLocale::c());
+// "12 verses in 3 books": what a search found.
+QString hitCount(int p_Verses, int p_Books, const QLocale& p_Locale);
 
 // The row for a place a typed reference names. Rows beneath it (a range's verses, a chapter
 // range's chapters) are made by fillPlace() when it is first opened, so that typing a long range

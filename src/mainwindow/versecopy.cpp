@@ -24,21 +24,20 @@ QString textOf(const BibleElement* p_Verse)
     return text;
 }
 
-// A verse's label within its chapter ("16" of "John 3:16"), or chapter and verse ("3:16").
-QString verseLabel(const BibleElement* p_Verse)
+// An element's label within its parent: the loader names a chapter "<book> <label>" and a verse
+// "<chapter>:<label>", so the label is what follows its parent's name ("16" of "John 3:16", "7, 8"
+// of "Psalms 3:7, 8").
+QString labelOf(const BibleElement* p_Element)
 {
-    return p_Verse->getName().section(QLatin1Char(':'), -1);
+    const BibleElement* parent = p_Element->getParent();
+    return parent ? p_Element->getName().mid(parent->getName().size() + 1) : p_Element->getName();
 }
 
+// Chapter and verse: "3:16".
 QString chapterAndVerse(const BibleElement* p_Verse)
 {
-    return p_Verse->getName().section(QLatin1Char(' '), -1);
-}
-
-// The chapter part of a verse's name: "John 3" of "John 3:16".
-QString chapterName(const BibleElement* p_Verse)
-{
-    return p_Verse->getName().section(QLatin1Char(':'), 0, -2);
+    const BibleElement* chapter = p_Verse->getParent();
+    return chapter ? labelOf(chapter) + QLatin1Char(':') + labelOf(p_Verse) : labelOf(p_Verse);
 }
 
 } // namespace
@@ -57,7 +56,7 @@ QString VerseCopy::chapter(const BibleElement* p_Chapter)
 {
     QString copy = cited(p_Chapter->getName());
     for (const BibleElement* verse : p_Chapter->getChildren())
-        copy += QLatin1Char('\n') + verseLabel(verse) + QLatin1Char(' ') + textOf(verse);
+        copy += QLatin1Char('\n') + labelOf(verse) + QLatin1Char(' ') + textOf(verse);
     return copy;
 }
 
@@ -65,10 +64,10 @@ QString VerseCopy::passage(const QList<BibleElement*>& p_Verses, const QString& 
 {
     bool oneChapter = true;
     for (const BibleElement* verse : p_Verses)
-        oneChapter = oneChapter && chapterName(verse) == chapterName(p_Verses.constFirst());
+        oneChapter = oneChapter && verse->getParent() == p_Verses.constFirst()->getParent();
     QString copy;
     for (const BibleElement* verse : p_Verses) {
-        copy += oneChapter ? verseLabel(verse) : chapterAndVerse(verse);
+        copy += oneChapter ? labelOf(verse) : chapterAndVerse(verse);
         copy += QLatin1Char(' ') + textOf(verse) + QLatin1Char('\n');
     }
     return copy + cited(p_Reference);

@@ -6,19 +6,33 @@
 #include <QTextOption>
 #include <cmath>
 
-void WrappingLabel::layOut(QTextDocument& p_Document, qreal p_Width) const
+QTextDocument& WrappingLabel::layOut(qreal p_Width) const
 {
-    p_Document.setDefaultFont(font());
-    p_Document.setDocumentMargin(0);
+    const int format = int(textFormat());
+    const int aligned = int(alignment() & Qt::AlignHorizontal_Mask);
+    if (m_Document && m_LaidWidth == p_Width && m_LaidFormat == format &&
+        m_LaidAlignment == aligned && m_LaidText == text() && m_LaidFont == font())
+        return *m_Document;
+    if (!m_Document)
+        m_Document = std::make_unique<QTextDocument>();
+    QTextDocument& document = *m_Document;
+    document.setDefaultFont(font());
+    document.setDocumentMargin(0);
     QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    p_Document.setDefaultTextOption(option);
+    document.setDefaultTextOption(option);
     if (textFormat() == Qt::RichText ||
         (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())))
-        p_Document.setHtml(text());
+        document.setHtml(text());
     else
-        p_Document.setPlainText(text());
-    p_Document.setTextWidth(p_Width);
+        document.setPlainText(text());
+    document.setTextWidth(p_Width);
+    m_LaidText = text();
+    m_LaidFont = font();
+    m_LaidWidth = p_Width;
+    m_LaidFormat = format;
+    m_LaidAlignment = aligned;
+    return document;
 }
 
 QSize WrappingLabel::frame() const
@@ -32,8 +46,7 @@ int WrappingLabel::heightForWidth(int p_Width) const
 {
     if (text().isEmpty())
         return frame().height();
-    QTextDocument document;
-    layOut(document, qMax(1, p_Width - frame().width()));
+    const QTextDocument& document = layOut(qMax(1, p_Width - frame().width()));
     return int(std::ceil(document.size().height())) + frame().height();
 }
 
@@ -50,8 +63,7 @@ void WrappingLabel::paintEvent(QPaintEvent* p_Event)
     if (text().isEmpty())
         return;
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    QTextDocument document;
-    layOut(document, area.width());
+    QTextDocument& document = layOut(area.width());
     qreal top = area.top();
     const qreal spare = area.height() - document.size().height();
     if (spare > 0 && (alignment() & Qt::AlignVCenter))

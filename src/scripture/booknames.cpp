@@ -162,12 +162,6 @@ const BookNameIndex& bookNameIndex()
     return index;
 }
 
-bool isAsciiLetter(QChar p_Char)
-{
-    const ushort c = p_Char.unicode();
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 QChar lower(QChar p_Char)
 {
     const ushort c = p_Char.unicode();

@@ -1,8 +1,17 @@
 #ifndef QUORVANE_BOOKNAMES_H
 #define QUORVANE_BOOKNAMES_H
 
+#include <QChar>
 #include <QString>
 #include <QStringList>
+
+// Whether a character is a letter of the names readers type: A to Z in either case. Other
+// letters end a book's name.
+inline bool isAsciiLetter(QChar p_Char)
+{
+    const ushort c = p_Char.unicode();
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // The names readers give the books: one row per book of the list, as data in booknames.cpp.
 struct BookNameRow

@@ -15,12 +15,6 @@ bool isDigit(QChar p_Char)
     return p_Char.unicode() >= '0' && p_Char.unicode() <= '9';
 }
 
-bool isAsciiLetter(QChar p_Char)
-{
-    const ushort c = p_Char.unicode();
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Reads the references' syntax, one character at a time: no expression, nothing built but the
 // folded book names.
 class ReferenceScanner

@@ -1,5 +1,6 @@
 #include "matchfinder.h"
 
+#include "searchplan.h"
 #include "threadhandover.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@ QVector<MatchSpan> findMatches(const QString& p_Pattern, const QString& p_Text,
                                const std::function<bool()>& p_Stop)
 {
     QVector<MatchSpan> spans;
-    const QRegExp regex(p_Pattern, Qt::CaseInsensitive, QRegExp::RegExp);
+    const QRegExp regex = searchExpression(p_Pattern);
     if (p_Pattern.isEmpty() || !regex.isValid())
         return spans;
     int from = 0;
@@ -68,7 +69,8 @@ struct MatchFinder::Shared
     QVector<MatchSpan> spans;
 };
 
-MatchFinder::MatchFinder(QObject* p_Parent) : QObject(p_Parent), m_Shared(std::make_shared<Shared>())
+MatchFinder::MatchFinder(QObject* p_Parent)
+    : QObject(p_Parent), m_Shared(std::make_shared<Shared>())
 {
     qRegisterMetaType<QVector<MatchSpan>>("QVector<MatchSpan>");
     m_Shared->finder = this;

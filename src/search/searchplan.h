@@ -3,9 +3,18 @@
 
 #include "patternscan.h"
 
+#include <QRegExp>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+// The regular expression a query is read as, by the search and by the marks in a hit shown
+// alike, so that what is found and what is marked cannot drift apart: case-insensitive, with
+// the engine's own syntax.
+inline QRegExp searchExpression(const QString& p_Query)
+{
+    return QRegExp(p_Query, Qt::CaseInsensitive, QRegExp::RegExp);
+}
 
 // How a query is to be answered. Each way yields exactly the verses where a case-insensitive
 // QRegExp of the query finds a match.

@@ -75,7 +75,7 @@ bool VerseMatcher::run(const std::function<bool()>& p_Stop,
         return true;
     if (p_Stop())
         return false;
-    const QRegExp regex(m_Pattern, Qt::CaseInsensitive, QRegExp::RegExp);
+    const QRegExp regex = searchExpression(m_Pattern);
     if (!regex.isValid())
         return true;
     const QVector<VerseIndex::Verse>& verses = m_Index->verses();

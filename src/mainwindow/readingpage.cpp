@@ -1,0 +1,195 @@
+#include "readingpage.h"
+
+#include "bibleelement.h"
+#include "copymenu.h"
+#include "matchfinder.h"
+
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QShortcut>
+#include <QWheelEvent>
+#include <iterator>
+
+namespace {
+
+// The sizes the reading area's type takes, as a share of its usual size, from half to three
+// times; the name and the text keep their proportion.
+constexpr int TextSizes[] = {50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 250, 300};
+constexpr int UsualTextSize = 4;
+constexpr int TextSizeCount = int(std::size(TextSizes));
+// The usual sizes in pixels, as the window's style sheet gives them.
+constexpr int NamePixels = 24;
+constexpr int TextPixels = 16;
+
+// A marker's yellow under black type: 14:1, and the page's own dark type around it keeps its
+// contrast on the paper. Bold as well, so that the marks do not rest on colour alone.
+const QString MarkStart =
+    QStringLiteral("<span style=\"background-color:#ffe066; color:#000000; font-weight:bold\">");
+const QString MarkEnd = QStringLiteral("</span>");
+
+// The verse as rich text with its matches marked. Everything of the verse is escaped, so that
+// a "<" or "&" in it shows as itself, and its line breaks (the lines of poetry) stay breaks.
+QString escaped(const QString& p_Text)
+{
+    // Line breaks are stored as CR LF; a lone LF is the one break that rich text keeps as such.
+    QString text = p_Text.toHtmlEscaped();
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
+QString markedText(const QString& p_Text, const QVector<MatchSpan>& p_Spans)
+{
+    QString html = QStringLiteral("<div style=\"white-space:pre-wrap\">");
+    int at = 0;
+    for (const MatchSpan& span : p_Spans) {
+        if (span.start < at || span.start + span.length > p_Text.size())
+            continue;
+        html += escaped(p_Text.mid(at, span.start - at));
+        html += MarkStart + escaped(p_Text.mid(span.start, span.length)) + MarkEnd;
+        at = span.start + span.length;
+    }
+    html += escaped(p_Text.mid(at));
+    html += QStringLiteral("</div>");
+    return html;
+}
+
+} // namespace
+
+ReadingPage::ReadingPage(QLabel* p_Reference, QLabel* p_Text, QAbstractScrollArea* p_Area,
+                         QWidget* p_Window)
+    : QObject(p_Window), m_Reference(p_Reference), m_Text(p_Text), m_Area(p_Area),
+      m_Viewport(p_Area->viewport()), m_TextSize(UsualTextSize)
+{
+    m_Text->setTextFormat(Qt::PlainText);
+    m_Marks = new MatchFinder(this);
+    connect(m_Marks, &MatchFinder::found, this, &ReadingPage::showMarks);
+
+    // The platform's own zoom keys (Ctrl+plus and Ctrl+minus on Linux and Windows alike), and
+    // Ctrl+=, which is how Ctrl+plus comes on keyboards where plus needs Shift. The keypad's keys
+    // are taken by the same shortcuts. A key named twice would make both shortcuts ambiguous, so
+    // each is taken once.
+    QList<QPair<QKeySequence, int>> sizeKeys;
+    const auto addKey = [&sizeKeys](const QKeySequence& p_Key, int p_Steps) {
+        for (const auto& key : qAsConst(sizeKeys)) {
+            if (key.first == p_Key)
+                return;
+        }
+        sizeKeys.append({p_Key, p_Steps});
+    };
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::ZoomIn))
+        addKey(key, 1);
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_Equal), 1);
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::ZoomOut))
+        addKey(key, -1);
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
+    for (const auto& key : sizeKeys) {
+        auto* shortcut = new QShortcut(key.first, p_Window);
+        const int steps = key.second;
+        connect(shortcut, &QShortcut::activated, this, [this, steps]() {
+            if (steps == 0)
+                setTextSize(UsualTextSize);
+            else
+                zoomText(steps);
+        });
+    }
+
+    // Ctrl+C and the copy menu on the page, and the wheel, which comes to the viewport.
+    p_Area->installEventFilter(this);
+    p_Area->viewport()->installEventFilter(this);
+}
+
+void ReadingPage::show(const BibleElement* p_Verse)
+{
+    dropMarks();
+    m_Text->setText(QString());
+    m_Reference->setText(QString());
+    m_Shown = p_Verse;
+    if (!p_Verse)
+        return;
+    m_Reference->setText(p_Verse->getName());
+    m_Text->setText(p_Verse->textCount() > 0 ? p_Verse->getText(0) : QString());
+}
+
+QString ReadingPage::shownText() const
+{
+    if (m_Reference->text().isEmpty() || !m_Shown || m_Shown->textCount() == 0)
+        return QString();
+    return m_Shown->getText(0);
+}
+
+// The matches are looked for on the finder's thread, so the verse shows at once, plain, and
+// gains its marks a moment later; a pattern that takes long to run holds up only that thread.
+void ReadingPage::markMatches(const QString& p_Pattern)
+{
+    const QString text = shownText();
+    if (text.isEmpty() || p_Pattern.isEmpty())
+        return;
+    m_MarkedVerse = m_Shown;
+    m_MarkTicket = m_Marks->find(p_Pattern, text);
+}
+
+void ReadingPage::showMarks(quint64 p_Ticket, const QVector<MatchSpan>& p_Spans)
+{
+    if (p_Ticket != m_MarkTicket || !m_MarkedVerse || m_MarkedVerse != m_Shown || p_Spans.isEmpty())
+        return;
+    m_Text->setTextFormat(Qt::RichText);
+    m_Text->setText(markedText(shownText(), p_Spans));
+}
+
+// Whatever is shown next is shown plain, and marks still being looked for are not wanted.
+void ReadingPage::dropMarks()
+{
+    m_MarkTicket = 0;
+    m_MarkedVerse = nullptr;
+    m_Marks->cancel();
+    m_Text->setTextFormat(Qt::PlainText);
+}
+
+bool ReadingPage::eventFilter(QObject* p_Watched, QEvent* p_Event)
+{
+    const QEvent::Type type = p_Event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ContextMenu && type != QEvent::Wheel)
+        return false;
+    if (p_Watched != m_Area && p_Watched != m_Viewport)
+        return false;
+    if (type != QEvent::Wheel) {
+        // A press on the page with any button drags the window: here the menu comes from the
+        // keyboard only.
+        return CopyMenu::handle(m_Area, p_Event, false, [this]() {
+            return m_Reference->text().isEmpty() || !m_Shown ? CopyMenu::Choice()
+                                                             : CopyMenu::verse(m_Shown);
+        });
+    }
+    const auto* wheel = static_cast<QWheelEvent*>(p_Event);
+    if (!(wheel->modifiers() & Qt::ControlModifier))
+        return false;
+    // Whole notches of the wheel, and the fine steps of a touchpad added up into them.
+    m_WheelTurn += wheel->angleDelta().y();
+    const int steps = m_WheelTurn / QWheelEvent::DefaultDeltasPerStep;
+    m_WheelTurn -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        zoomText(steps);
+    return true;
+}
+
+void ReadingPage::zoomText(int p_Steps)
+{
+    setTextSize(qBound(0, m_TextSize + p_Steps, TextSizeCount - 1));
+}
+
+// The window's style sheet gives the type its size in pixels, so the size changes here, on the
+// two labels, where it wins over the window's own rules.
+void ReadingPage::setTextSize(int p_Step)
+{
+    m_TextSize = qBound(0, p_Step, TextSizeCount - 1);
+    const int percent = TextSizes[m_TextSize];
+    if (m_TextSize == UsualTextSize) {
+        m_Reference->setStyleSheet(QString());
+        m_Text->setStyleSheet(QString());
+        return;
+    }
+    m_Reference->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: bold;")
+                                   .arg(qRound(NamePixels * percent / 100.0)));
+    m_Text->setStyleSheet(
+        QStringLiteral("font-size: %1px;").arg(qRound(TextPixels * percent / 100.0)));
+}

@@ -1,0 +1,62 @@
+#ifndef QUORVANE_READINGPAGE_H
+#define QUORVANE_READINGPAGE_H
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+struct MatchSpan;
+
+class BibleElement;
+class MatchFinder;
+class QAbstractScrollArea;
+class QLabel;
+class QWidget;
+
+// The reading page: the verse's reference and text in their two labels, shown plain or with the
+// search's matches marked (looked for on a thread of their own, so that the verse shows at once
+// and gains its marks a moment later), the size of the type (Ctrl+plus, Ctrl+minus, Ctrl+0 and
+// Ctrl with the wheel) and copying the verse shown.
+class ReadingPage : public QObject
+{
+public:
+    // p_Area holds the two labels; the size keys work anywhere in p_Window.
+    ReadingPage(QLabel* p_Reference, QLabel* p_Text, QAbstractScrollArea* p_Area,
+                QWidget* p_Window);
+
+    // Shows p_Verse plain; none empties the page.
+    void show(const BibleElement* p_Verse);
+    // Marks the matches of p_Pattern in the verse shown, once they are found.
+    void markMatches(const QString& p_Pattern);
+    // The text of the verse shown, without marks; empty while none is shown.
+    QString shownText() const;
+
+    // The finder of the marks, for a test to listen to.
+    MatchFinder* matchFinder() const { return m_Marks; }
+
+    bool eventFilter(QObject* p_Watched, QEvent* p_Event) override;
+
+private:
+    void showMarks(quint64 p_Ticket, const QVector<MatchSpan>& p_Spans);
+    void dropMarks();
+    void zoomText(int p_Steps);
+    void setTextSize(int p_Step);
+
+    QLabel* m_Reference;
+    QLabel* m_Text;
+    QAbstractScrollArea* m_Area;
+    QPointer<QWidget> m_Viewport;
+    const BibleElement* m_Shown = nullptr;
+
+    MatchFinder* m_Marks = nullptr;
+    quint64 m_MarkTicket = 0;
+    const BibleElement* m_MarkedVerse = nullptr;
+
+    // The size of the type: an index into the sizes it takes (readingpage.cpp).
+    int m_TextSize = 0;
+    // The wheel's turn not yet made into a whole step.
+    int m_WheelTurn = 0;
+};
+
+#endif // QUORVANE_READINGPAGE_H

@@ -1,0 +1,220 @@
+#include "resulttree.h"
+
+#include "bibleelement.h"
+#include "copymenu.h"
+#include "resultrows.h"
+#include "versecopy.h"
+#include "versesearch.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+QString tr(const char* p_Text)
+{
+    return QCoreApplication::translate("MainWindow", p_Text);
+}
+
+// What Return in the search field walks through: the rows of a typed reference, then the hits.
+// The rows beneath a place's row belong to that row.
+bool opensFromSearchField(const QTreeWidgetItem* p_Row)
+{
+    const ResultRows::RowKind kind = ResultRows::rowKind(p_Row);
+    return kind == ResultRows::RowKind::Place || kind == ResultRows::RowKind::Hit;
+}
+
+// A row of either tree: a verse, a chapter (the whole of it, not only the verses a search
+// found in it), a typed reference's chapter or range. A book's row offers nothing.
+CopyMenu::Choice rowChoice(const QTreeWidgetItem* p_Row, const BibleElement* p_ChapterOfRow)
+{
+    if (!p_Row)
+        return {};
+    const QVariant chapter = p_Row->data(0, ResultRows::ChapterRole);
+    if (chapter.isValid())
+        return CopyMenu::chapter(qvariant_cast<BibleElement*>(chapter));
+    if (ResultRows::rowKind(p_Row) == ResultRows::RowKind::Place) {
+        const QString passage = p_Row->data(0, ResultRows::PassageNameRole).toString();
+        const QList<BibleElement*> chapters = ResultRows::placeChapters(p_Row);
+        if (!chapters.isEmpty()) {
+            // Several whole chapters: each in turn, as a chapter is copied.
+            QStringList copies;
+            for (const BibleElement* each : chapters)
+                copies.append(VerseCopy::chapter(each));
+            return CopyMenu::passage(copies.join(QStringLiteral("\n\n")), passage);
+        }
+        const QList<BibleElement*> verses = ResultRows::placeVerses(p_Row);
+        if (verses.size() > 1)
+            return CopyMenu::passage(VerseCopy::passage(verses, passage), passage);
+    }
+    if (const BibleElement* verse = ResultRows::verseOf(p_Row))
+        return CopyMenu::verse(verse);
+    if (p_ChapterOfRow)
+        return CopyMenu::chapter(p_ChapterOfRow);
+    // A chapter of hits: its verses say which chapter it is.
+    if (p_Row->parent() && p_Row->childCount() > 0) {
+        if (const BibleElement* verse = ResultRows::verseOf(p_Row->child(0))) {
+            if (const BibleElement* chapter = verse->getParent())
+                return CopyMenu::chapter(chapter);
+        }
+    }
+    return {};
+}
+
+// What Ctrl+C copies in p_Tree: its current row. A chapter's row of the chapter tree stands for
+// the chapter, which its verses know.
+CopyMenu::Choice currentRowChoice(const QTreeWidget* p_Tree, bool p_ChapterTree)
+{
+    const QTreeWidgetItem* row = p_Tree->currentItem();
+    const BibleElement* chapter = nullptr;
+    if (p_ChapterTree && row && !row->parent() && row->childCount() > 0) {
+        if (const BibleElement* verse = ResultRows::verseOf(row->child(0)))
+            chapter = verse->getParent();
+    }
+    return rowChoice(row, chapter);
+}
+
+} // namespace
+
+ResultTree::ResultTree(QLineEdit* p_Search, QTreeWidget* p_Results, QTreeWidget* p_Chapters,
+                       VerseSearch* p_Engine, QObject* p_Parent)
+    : QObject(p_Parent), m_Search(p_Search), m_Results(p_Results), m_Chapters(p_Chapters),
+      m_Engine(p_Engine)
+{
+    // A place's rows beneath it are made when it is first opened, by mouse or key.
+    connect(p_Results, &QTreeWidget::itemExpanded, this, &ResultRows::fillPlace);
+    // The tree describes itself each time a search has completed it, and says that it is being
+    // searched until then.
+    connect(p_Search, &QLineEdit::textChanged, this, &ResultTree::searchEdited);
+    connect(p_Engine, &VerseSearch::finished, this, &ResultTree::describe);
+    describe();
+
+    p_Search->installEventFilter(this);
+    for (QTreeWidget* tree : {p_Chapters, p_Results}) {
+        tree->installEventFilter(this);
+        tree->viewport()->installEventFilter(this);
+    }
+}
+
+bool ResultTree::eventFilter(QObject* p_Watched, QEvent* p_Event)
+{
+    const QEvent::Type type = p_Event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ContextMenu)
+        return false;
+    if (p_Watched == m_Search) {
+        if (type != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(p_Event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+            openAdjacent(modifiers == Qt::NoModifier);
+            return true;
+        }
+        return false;
+    }
+    for (QTreeWidget* tree : {m_Chapters.data(), m_Results.data()}) {
+        if (!tree || (p_Watched != tree && p_Watched != tree->viewport()))
+            continue;
+        if (tree == m_Results && p_Watched == tree && type == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(p_Event);
+            if (!(key->modifiers() & ~Qt::KeypadModifier) &&
+                (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+                return openCurrent();
+        }
+        const bool chapterTree = tree == m_Chapters;
+        return CopyMenu::handle(tree, p_Event, true, [tree, chapterTree]() {
+            return currentRowChoice(tree, chapterTree);
+        });
+    }
+    return false;
+}
+
+// Return or Enter on a row of the result tree. A book or chapter of hits opens or closes, as a
+// double click on it does; every other row, a hit or a place (a range's with its rows beneath it
+// too), is opened as a click on it opens it.
+bool ResultTree::openCurrent()
+{
+    QTreeWidgetItem* item = m_Results->currentItem();
+    if (!item)
+        return false;
+    if (ResultRows::isGroup(ResultRows::rowKind(item)))
+        item->setExpanded(!item->isExpanded());
+    else
+        emit opened(item);
+    return true;
+}
+
+// The result tree's current row keeps the place; the focus stays in the field, so that the next
+// reference can be typed at once.
+void ResultTree::openAdjacent(bool p_Forward)
+{
+    QTreeWidget* tree = m_Results;
+    QTreeWidgetItem* current = tree->currentItem();
+    if (!current && !p_Forward)
+        return;
+    QTreeWidgetItemIterator it =
+        current ? QTreeWidgetItemIterator(current) : QTreeWidgetItemIterator(tree);
+    if (current) {
+        if (p_Forward)
+            ++it;
+        else
+            --it;
+    }
+    while (*it && !opensFromSearchField(*it)) {
+        if (p_Forward)
+            ++it;
+        else
+            --it;
+    }
+    QTreeWidgetItem* row = *it;
+    if (!row)
+        return;
+    tree->setCurrentItem(row, 0);
+    emit steppedTo(row);
+}
+
+// Until the tree of a new search is complete, it says that it is being searched.
+void ResultTree::searchEdited()
+{
+    if (m_Engine->isRunning())
+        m_Results->setAccessibleDescription(tr("Searching"));
+}
+
+// "12 verses in 3 books": the result tree holds books, their chapters and, beneath those, the
+// verses found. The rows of a typed reference go first and are no hits: they are not counted,
+// but named, so that a reader who typed a place hears it offered ("Go to John 3:16") rather
+// than that nothing was found.
+void ResultTree::describe()
+{
+    QTreeWidget* tree = m_Results;
+    QStringList places;
+    int books = 0;
+    int verses = 0;
+    for (int b = 0; b < tree->topLevelItemCount(); ++b) {
+        const QTreeWidgetItem* book = tree->topLevelItem(b);
+        if (ResultRows::rowKind(book) == ResultRows::RowKind::Place) {
+            places.append(book->text(0));
+            continue;
+        }
+        ++books;
+        for (int c = 0; c < book->childCount(); ++c)
+            verses += book->child(c)->childCount();
+    }
+
+    QString description;
+    if (books == 0 && places.isEmpty()) {
+        description = m_Search->text().isEmpty() ? tr("No verses listed") : tr("No verses found");
+    } else if (books > 0) {
+        description = ResultRows::hitCount(verses, books, tree->locale());
+    }
+    if (!places.isEmpty()) {
+        const QString offered = places.join(QStringLiteral("; "));
+        description = description.isEmpty() ? offered : tr("%1. %2").arg(offered, description);
+    }
+    if (tree->accessibleDescription() != description)
+        tree->setAccessibleDescription(description);
+}

@@ -1,0 +1,52 @@
+#ifndef QUORVANE_RESULTTREE_H
+#define QUORVANE_RESULTTREE_H
+
+#include <QObject>
+#include <QPointer>
+
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+class VerseSearch;
+
+// What the reader does with the rows of the two trees beyond clicking them: Return in the search
+// field walks through the places a typed reference names and the hits (Shift+Return back), Return
+// on a row of the result tree opens it, Ctrl+C and the copy menu copy a row of either tree, the
+// rows beneath a place are made when it is first opened, and the result tree describes what it
+// holds ("12 verses in 3 books"). What a row is comes from ResultRows. Return and Enter in the
+// search field and every key on the result tree are this part's; Escape and Ctrl+F are
+// KeyboardAid's.
+class ResultTree : public QObject
+{
+    Q_OBJECT
+
+public:
+    // p_Engine fills p_Results; p_Chapters is the chapter tree, whose rows are copied too.
+    ResultTree(QLineEdit* p_Search, QTreeWidget* p_Results, QTreeWidget* p_Chapters,
+               VerseSearch* p_Engine, QObject* p_Parent);
+
+    // Return in the search field: the reference, or the first hit, then the next; Shift+Return
+    // (p_Forward false) the one before.
+    void openAdjacent(bool p_Forward);
+
+    bool eventFilter(QObject* p_Watched, QEvent* p_Event) override;
+
+signals:
+    // Return in the search field made p_Row the result tree's current row; the focus stays in
+    // the field.
+    void steppedTo(QTreeWidgetItem* p_Row);
+    // Return on a row of the result tree that is not only a group of others.
+    void opened(QTreeWidgetItem* p_Row);
+
+private:
+    bool openCurrent();
+    void searchEdited();
+    void describe();
+
+    QPointer<QLineEdit> m_Search;
+    QPointer<QTreeWidget> m_Results;
+    QPointer<QTreeWidget> m_Chapters;
+    VerseSearch* m_Engine;
+};
+
+#endif // QUORVANE_RESULTTREE_H
