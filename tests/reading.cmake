@@ -6,3 +6,6 @@ target_compile_definitions(test_about PRIVATE QUORVANE_COPYRIGHT="${QUORVANE_COP
 # copying, the marks in a hit shown and the size of the type, in the real window over the whole
 # text.
 quorvane_add_test(test_readingaids SOURCES test_readingaids.cpp)
+# Reading aloud in the real window, with an engine of the test's own: what is read, where the
+# window follows, starting and stopping, and what happens when nothing can speak.
+quorvane_add_test(test_readaloud SOURCES test_readaloud.cpp)

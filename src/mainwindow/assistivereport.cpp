@@ -1,5 +1,6 @@
 #include "accessiblewidgets.h"
 #include "mainwindow.h"
+#include "readingaloud.h"
 #include "resultrows.h"
 #include "ui_mainwindow.h"
 #include "versesearch.h"
@@ -152,6 +153,9 @@ void MainWindow::setUpAccessibility()
     connect(m_Search, &VerseSearch::finished, this, &MainWindow::describeResults);
     connect(m_Search, &VerseSearch::finished, this, &MainWindow::speakCount);
     describeResults();
+    // Reading aloud tells the reader why it cannot start, and when it has stopped by itself.
+    connect(m_ReadingAloud, &ReadingAloud::told, m_Spoken,
+            [this](const QString& p_Message) { m_Spoken->say(p_Message); });
 }
 
 // The verse labels' accessible names and the reading area's description follow the verse
@@ -173,6 +177,10 @@ void MainWindow::announceVerse()
 void MainWindow::speakVerse()
 {
     const QString reference = ui->name_edit->text();
+    // While reading aloud, the verse shown is the one being read (or where the reading goes on
+    // from): it is heard once, from the reading.
+    if (!reference.isEmpty() && m_ReadingAloud->follow(m_CurrentVerse))
+        return;
     // Nothing is said while the reader is in another window, nor at start-up before the window
     // is there.
     if (reference.isEmpty() || !isActiveWindow())

@@ -3,6 +3,7 @@
 #include "keyboardaid.h"
 #include "matchfinder.h"
 #include "qtcompat.h"
+#include "readingaloud.h"
 #include "ui_mainwindow.h"
 #include "versesearch.h"
 #include "windowshape.h"
@@ -48,6 +49,11 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
         {ui->prev_button, ui->next_button, ui->label_4, ui->help_button, ui->minimize_button,
          ui->close_button},
         ui->centralWidget, this);
+    // Reading aloud: it starts from the verse shown, and the window shows the verse it reads.
+    m_ReadingAloud = new ReadingAloud(
+        m_Books, [this]() { return ui->name_edit->text().isEmpty() ? nullptr : m_CurrentVerse; },
+        this);
+    connect(m_ReadingAloud, &ReadingAloud::reached, this, &MainWindow::goToVerse);
     setUpAccessibility();
     setUpReadingAids();
 

@@ -17,6 +17,7 @@ class QScreen;
 class QShowEvent;
 class QTimer;
 class QTreeWidgetItem;
+class ReadingAloud;
 class SpokenStatus;
 class VerseSearch;
 
@@ -117,6 +118,8 @@ private:
     MatchFinder* m_Marks = nullptr;
     quint64 m_MarkTicket = 0;
     BibleElement* m_MarkedVerse = nullptr;
+    // Reading aloud, a part of its own: made and connected in the constructor.
+    ReadingAloud* m_ReadingAloud = nullptr;
 
     friend class MainWindowInspector;
 };

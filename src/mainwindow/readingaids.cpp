@@ -1,6 +1,7 @@
 #include "bibleelement.h"
 #include "mainwindow.h"
 #include "matchfinder.h"
+#include "readingaloud.h"
 #include "resultrows.h"
 #include "ui_mainwindow.h"
 #include "versecopy.h"
@@ -59,23 +60,27 @@ BibleElement* chapterHolding(const QList<BibleElement*>& p_Books, const BibleEle
     return nullptr;
 }
 
-// What copying offers for one place: the menu's words for it, the text and the reference alone.
+// What copying offers for one place: the menu's words for it, the text and the reference alone;
+// and the verse that reading it aloud starts at.
 struct CopyChoice
 {
     QString label;
     QString text;
     QString reference;
+    const BibleElement* from = nullptr;
     bool isValid() const { return !text.isEmpty(); }
 };
 
 CopyChoice verseChoice(const BibleElement* p_Verse)
 {
-    return {MainWindow::tr("Copy Verse"), VerseCopy::verse(p_Verse), p_Verse->getName()};
+    return {MainWindow::tr("Copy Verse"), VerseCopy::verse(p_Verse), p_Verse->getName(), p_Verse};
 }
 
 CopyChoice chapterChoice(const BibleElement* p_Chapter)
 {
-    return {MainWindow::tr("Copy Chapter"), VerseCopy::chapter(p_Chapter), p_Chapter->getName()};
+    const QList<BibleElement*>& verses = p_Chapter->getChildren();
+    return {MainWindow::tr("Copy Chapter"), VerseCopy::chapter(p_Chapter), p_Chapter->getName(),
+            verses.isEmpty() ? nullptr : verses.constFirst()};
 }
 
 // A row of either tree: a verse, a chapter (the whole of it, not only the verses a search
@@ -95,7 +100,8 @@ CopyChoice rowChoice(const QTreeWidgetItem* p_Row, BibleElement* p_ChapterOfRow,
             if (BibleElement* verse = verseOf(p_Row->child(v)))
                 verses.append(verse);
         }
-        return {MainWindow::tr("Copy Passage"), VerseCopy::passage(verses, passage), passage};
+        return {MainWindow::tr("Copy Passage"), VerseCopy::passage(verses, passage), passage,
+                verses.isEmpty() ? nullptr : verses.constFirst()};
     }
     if (const BibleElement* verse = verseOf(p_Row))
         return verseChoice(verse);
@@ -366,6 +372,8 @@ bool MainWindow::showCopyMenu(QWidget* p_Widget, const QContextMenuEvent& p_Even
     QAction* copyText = menu.addAction(choice.label);
     copyText->setShortcut(QKeySequence::Copy);
     QAction* copyReference = menu.addAction(tr("Copy Reference"));
+    // Reading aloud from the verse or chapter the menu is for.
+    m_ReadingAloud->addTo(&menu, choice.from);
     QAction* chosen = menu.exec(at);
     if (chosen == copyText)
         QApplication::clipboard()->setText(choice.text);
