@@ -2,7 +2,7 @@
 // the program's speech interface: what is handed to the engine for each verse, where the window
 // follows, how reading starts and stops, and what happens when nothing can speak.
 #include "readingaloud.h"
-#include "speechengine.h"
+#include "scriptedengine.h"
 #include "testsupport.h"
 
 #include <QAccessible>
@@ -20,49 +20,6 @@
 #include <QtTest>
 
 namespace {
-
-// Speaks nothing: keeps what it was given, and finishes or is cut off when the test says so.
-class ScriptedEngine : public SpeechEngine
-{
-public:
-    explicit ScriptedEngine(QObject* p_Parent, const QString& p_Unavailable)
-        : SpeechEngine(p_Parent)
-    {
-        if (!p_Unavailable.isEmpty())
-            setState(State::Unavailable, p_Unavailable);
-    }
-    void prepare() override
-    {
-        if (isAvailable())
-            setState(State::Ready);
-    }
-    void say(const QString& p_Text) override
-    {
-        said.append(p_Text);
-        setState(State::Speaking);
-    }
-    void stop() override
-    {
-        ++stops;
-        if (isAvailable())
-            setState(State::Ready);
-    }
-    void finish()
-    {
-        QCOMPARE(state(), State::Speaking);
-        setState(State::Ready);
-        emit finished();
-    }
-    void cutOff()
-    {
-        setState(State::Ready);
-        emit interrupted();
-    }
-    void lose(const QString& p_Reason) { setState(State::Unavailable, p_Reason); }
-
-    QStringList said;
-    int stops = 0;
-};
 
 QPointer<ScriptedEngine> s_Engine;
 // Why the next window's engine cannot speak; empty: it can.
