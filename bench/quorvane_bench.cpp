@@ -753,8 +753,9 @@ ReadingAloud* readyReading(benchmark::State& p_State)
     engine->prepare();
     awaitState(engine, SpeechEngine::State::Ready, 10000);
     if (engine->state() != SpeechEngine::State::Ready) {
-        p_State.SkipWithError(
-            ("speech-dispatcher not ready: " + engine->unavailableReason()).toStdString());
+        static std::string reason;
+        reason = ("speech-dispatcher not ready: " + engine->unavailableReason()).toStdString();
+        p_State.SkipWithError(reason.c_str());
         return nullptr;
     }
     return reading;

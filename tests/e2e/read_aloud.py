@@ -17,6 +17,7 @@ usage: read_aloud.py PROGRAM
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -30,8 +31,10 @@ from xsession import Failure, XServer, end_process, wait_for  # noqa: E402
 FIRST = "In the beginning, God created the heavens and the earth."
 SECOND = "The earth was formless and empty."
 THIRD = "God said,"
+# What Orca says for a step: the verse's reference.
+STEP = re.compile(r"Genesis 1:\d+")
 # How long the test's voice takes over each text.
-UTTERANCE_SECONDS = 2.5
+UTTERANCE_SECONDS = 4
 
 SPEECHD_CONF = """\
 AddModule "logged" "sd_generic" "logged.conf"
@@ -45,6 +48,7 @@ LogLevel 0
 # text a line, and then sleeps as long as a voice would speak (killed when it is cancelled).
 MODULE_CONF = """\
 GenericExecuteSynth "printf '%%s\\\\n' \\'$DATA\\' >> %(log)s; sleep %(seconds)s"
+GenericLanguage "en" "en" "utf-8"
 AddVoice "en" "MALE1" "logged"
 """
 
@@ -67,8 +71,13 @@ class Reading:
         except OSError:
             return []
 
+    def joined(self):
+        """What the server was given, as one text: the generic module hands a text over a
+        sentence at a time."""
+        return " ".join(line.strip() for line in self.given())
+
     def wait_given(self, text, timeout):
-        found = wait_for(lambda: any(text in line for line in self.given()), timeout=timeout)
+        found = wait_for(lambda: text in self.joined(), timeout=timeout)
         if not found:
             raise Failure("the server was never given %r; it was given %r"
                           % (text, self.given()))
@@ -105,8 +114,8 @@ def checks(s, proc):
     started = time.monotonic()
     s.x.key("ctrl+shift+u")
     s.wait_given("Genesis 1. " + FIRST, timeout=15)
-    print("  PASS  the key starts reading: the server was given %r (%.1f s)"
-          % (s.given()[-1], time.monotonic() - started), flush=True)
+    print("  PASS  the key starts reading: the server was given the chapter's name and the verse "
+          "(%.1f s)" % (time.monotonic() - started), flush=True)
 
     s.wait_given(SECOND, timeout=15)
     s.reader.said(0, lambda _: s.shown("Genesis 1:2"), timeout=10)
@@ -118,22 +127,46 @@ def checks(s, proc):
     print("  PASS  the window shows the next verse once the first is read, and Orca does not "
           "speak it again", flush=True)
 
+    # Orca speaks while a verse is being read (the focus moves), and the key stops the reading
+    # right after: Orca's words must still reach the voice.
+    chunks = len(s.given())
+    wait_for(lambda: len(s.given()) > chunks, timeout=3 * UTTERANCE_SECONDS)
+    mark = len(s.reader.spoken())
+    s.x.key("shift+Tab")
+    time.sleep(1.0)
     s.x.key("ctrl+shift+u")
     stopped = len(s.given())
+    s.reader.said(mark, lambda said: any(t.strip() for t in said), timeout=10)
+    orca_words = [t for t in s.reader.spoken()[mark:] if len(t.strip()) > 3]
+    if not orca_words:
+        raise Failure("Orca said nothing when the focus moved")
     time.sleep(2 * UTTERANCE_SECONDS + 1)
     later = [line for line in s.given()[stopped:] if THIRD in line or SECOND in line]
     if later:
         raise Failure("after the key stopped the reading the server was still given %r" % later)
+    heard = " ".join(line.strip() for line in s.given()[chunks:])
+    if not any(plain(word).split(".")[0] in heard for word in orca_words):
+        raise Failure("stopping the reading silenced Orca: it said %r, the server was given %r"
+                      % (orca_words, s.given()[chunks:]))
     if proc.poll() is not None:
         raise Failure("the program ended (%s)" % proc.returncode)
-    print("  PASS  the key stops it: no further verse was given to the server", flush=True)
+    print("  PASS  the key stops it: no further verse was given to the server, and Orca's words "
+          "said just before were still spoken (%r)" % orca_words[0], flush=True)
 
     mark = len(s.reader.spoken())
+    given = len(s.given())
     s.x.key("alt+Right")
-    s.reader.said(mark, lambda said: any(plain("Genesis 1:3.") in t for t in said), timeout=15)
-    if not any(plain("Genesis 1:3.") in t for t in s.reader.spoken()[mark:]):
+
+    def stepped(said):
+        return [m.group(0) for t in said for m in [STEP.search(t)] if m]
+    s.reader.said(mark, stepped, timeout=15)
+    spoken = stepped(s.reader.spoken()[mark:])
+    if not spoken:
         raise Failure("after reading stopped, Orca did not speak the next step; it said %r"
                       % s.reader.spoken()[mark:])
+    if not wait_for(lambda: spoken[0] in " ".join(s.given()[given:]), timeout=15):
+        raise Failure("Orca's words for the step (%r) never reached the voice: %r"
+                      % (spoken[0], s.given()[given:]))
     print("  PASS  after reading stopped, Orca speaks the next step", flush=True)
 
 
