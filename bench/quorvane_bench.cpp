@@ -4,8 +4,10 @@
 #include "mainwindow.h"
 #include "qtcompat.h"
 #include "resulttree.h"
+#include "readingaloud.h"
 #include "scripturereference.h"
 #include "searchpool.h"
+#include "speechengine.h"
 #include "verseindex.h"
 #include "versematcher.h"
 #include "versesearch.h"
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sys/resource.h>
@@ -808,6 +811,153 @@ void BM_CloseDuringSlowMarks(benchmark::State& p_State)
     p_State.counters["marks_take_ms"] = marksTake;
 }
 
+// ---- reading aloud ------------------------------------------------------------------------
+// With the real speech-dispatcher (bench/read_aloud.sh starts one of its own, speaking with
+// espeak-ng into a null sound device): how long starting to read holds the window, and how long
+// until the server reports the verse begun; and, verse after verse, from the end of one to the
+// beginning of the next. Skipped when no server answers.
+
+// The first verse of chapter p_Chapter of John (counting from 0), and the p_Verse-th of it.
+BibleElement* johnVerse(int p_Chapter, int p_Verse)
+{
+    for (BibleElement* book : MainWindowInspector::books(window())) {
+        if (book->getName() == QLatin1String("John"))
+            return book->getChildren().at(p_Chapter)->getChildren().at(p_Verse);
+    }
+    return nullptr;
+}
+
+// Waits, serving the window's events, until p_Engine is in p_State; false after p_TimeoutMs.
+bool awaitState(SpeechEngine* p_Engine, SpeechEngine::State p_State, int p_TimeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (p_Engine->state() != p_State && clock.elapsed() < p_TimeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return p_Engine->state() == p_State;
+}
+
+ReadingAloud* readyReading(benchmark::State& p_State)
+{
+    auto* reading = window().findChild<ReadingAloud*>();
+    SpeechEngine* engine = reading ? reading->engine() : nullptr;
+    if (!engine) {
+        p_State.SkipWithError("no reading aloud");
+        return nullptr;
+    }
+    engine->prepare();
+    awaitState(engine, SpeechEngine::State::Ready, 10000);
+    if (engine->state() != SpeechEngine::State::Ready) {
+        static std::string reason;
+        reason = ("speech-dispatcher not ready: " + engine->unavailableReason()).toStdString();
+        p_State.SkipWithError(reason.c_str());
+        return nullptr;
+    }
+    return reading;
+}
+
+void BM_ReadAloudStart(benchmark::State& p_State)
+{
+    ReadingAloud* reading = readyReading(p_State);
+    if (!reading)
+        return;
+    SpeechEngine* engine = reading->engine();
+    BibleElement* verse = johnVerse(2, 15);
+    double held = 0;
+    double begun = 0;
+    for (auto _ : p_State) {
+        QElapsedTimer clock;
+        clock.start();
+        reading->start(verse);
+        const qint64 returned = clock.nsecsElapsed();
+        if (!awaitState(engine, SpeechEngine::State::Speaking, 10000)) {
+            p_State.SkipWithError("the verse never began");
+            break;
+        }
+        const qint64 speaking = clock.nsecsElapsed();
+        p_State.SetIterationTime(double(speaking) / 1e9);
+        held = qMax(held, milliseconds(returned));
+        begun += milliseconds(speaking);
+        p_State.PauseTiming();
+        reading->stop();
+        awaitState(engine, SpeechEngine::State::Ready, 1000);
+        p_State.ResumeTiming();
+    }
+    p_State.counters["longest_hold_ms"] = held;
+    p_State.counters["to_speaking_ms"] = begun / double(qMax<int64_t>(1, p_State.iterations()));
+}
+
+void BM_ReadAloudNextVerse(benchmark::State& p_State)
+{
+    ReadingAloud* reading = readyReading(p_State);
+    if (!reading)
+        return;
+    SpeechEngine* engine = reading->engine();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 ended = -1;
+    QList<double> gaps;
+    QMetaObject::Connection onEnd =
+        QObject::connect(engine, &SpeechEngine::finished, [&]() { ended = clock.nsecsElapsed(); });
+    QMetaObject::Connection onBegin =
+        QObject::connect(engine, &SpeechEngine::stateChanged, [&](SpeechEngine::State p_Now) {
+            if (p_Now == SpeechEngine::State::Speaking && ended >= 0) {
+                gaps.append(milliseconds(clock.nsecsElapsed() - ended));
+                ended = -1;
+            }
+        });
+    // John 1:1 onwards, each verse to its end.
+    BibleElement* verse = johnVerse(0, 0);
+    for (auto _ : p_State) {
+        gaps.clear();
+        reading->start(verse);
+        QElapsedTimer wait;
+        wait.start();
+        while (gaps.size() < 5 && wait.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        reading->stop();
+        if (gaps.size() < 5) {
+            p_State.SkipWithError("the reading did not go on from verse to verse");
+            break;
+        }
+        std::sort(gaps.begin(), gaps.end());
+        p_State.SetIterationTime(gaps.at(gaps.size() / 2) / 1000.0);
+        p_State.counters["median_gap_ms"] = gaps.at(gaps.size() / 2);
+        p_State.counters["longest_gap_ms"] = gaps.last();
+    }
+    QObject::disconnect(onEnd);
+    QObject::disconnect(onBegin);
+}
+
+// No server at the address: how long asking holds the window, and how long until it is known.
+void BM_SpeechServerMissing(benchmark::State& p_State)
+{
+    const QByteArray address = qgetenv("SPEECHD_ADDRESS");
+    qputenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/quorvane-bench.sock");
+    double held = 0;
+    for (auto _ : p_State) {
+        QObject owner;
+        SpeechEngine* engine = systemSpeechEngine(&owner);
+        QElapsedTimer clock;
+        clock.start();
+        engine->prepare();
+        engine->say(QStringLiteral("Nothing will hear this."));
+        held = qMax(held, milliseconds(clock.nsecsElapsed()));
+        awaitState(engine, SpeechEngine::State::Unavailable, 30000);
+        p_State.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (engine->state() != SpeechEngine::State::Unavailable) {
+            p_State.SkipWithError("never found out");
+            break;
+        }
+        p_State.SetLabel(engine->unavailableReason().toStdString());
+    }
+    p_State.counters["longest_hold_ms"] = held;
+    if (address.isNull())
+        qunsetenv("SPEECHD_ADDRESS");
+    else
+        qputenv("SPEECHD_ADDRESS", address);
+}
+
 // ripgrep over a one-verse-a-line export of the same text, process start included.
 QString g_ExportFile;
 
@@ -906,6 +1056,18 @@ void registerAll()
         benchmark::RegisterBenchmark("FindPassages", BM_FindPassages)
             ->Arg(i)
             ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ReadAloudStart", BM_ReadAloudStart)
+        ->Iterations(10)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReadAloudNextVerse", BM_ReadAloudNextVerse)
+        ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SpeechServerMissing", BM_SpeechServerMissing)
+        ->Iterations(2)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     // The two references of the table above.
     for (int i = 0; i < 2; ++i)
         benchmark::RegisterBenchmark("TypedReference", BM_TypedReference)

@@ -14,8 +14,8 @@ Deuterocanon, a public-domain translation that is compiled into the program.
 Its window takes the shape of an open book.
 .
 Pick a book and read it verse by verse in a tree of its chapters, step
-through the text with two arrow buttons, or search every verse as you type
-with a case-insensitive regular expression.")
+through the text with two arrow buttons, search every verse as you type
+with a case-insensitive regular expression, or have it read aloud.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Debian ships programs without their debugging symbols, and directories as rwxr-xr-x whatever
 # the builder's umask.
@@ -31,5 +31,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUORVANE_WEBSITE_URL})
 # The libraries the program links, and their versions, worked out by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Reading aloud speaks through the speech server and a voice of it; the program runs without
+# them, with reading aloud disabled and saying why.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng")
 
 include(CPack)

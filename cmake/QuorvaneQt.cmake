@@ -11,6 +11,8 @@
 # QUORVANE_QT_X11 names what asks the X11 platform about the display: Qt::X11Extras (QX11Info)
 # under Qt 5 on Linux; nothing under Qt 6, whose Gui module answers through its native interface.
 # QUORVANE_QT_DEPRECATED_SINCE is the Qt version whose deprecated interfaces warn.
+# QUORVANE_QT_SPEECH names Qt's text-to-speech module (Qt::TextToSpeech) where it is found, and
+# is empty where it is not; a Linux build requires it.
 
 if(COMMAND quorvane_find_qt)
     return()
@@ -46,6 +48,19 @@ set(QUORVANE_QT_X11)
 if(QUORVANE_QT_MAJOR STREQUAL "5" AND UNIX AND NOT APPLE)
     quorvane_find_qt(X11Extras)
     set(QUORVANE_QT_X11 Qt::X11Extras)
+endif()
+
+# Reading aloud speaks through Qt's text-to-speech module on Windows, and on Linux where
+# speech-dispatcher is missing. A Linux build is never made without it; a cross build takes it if
+# its toolkit has it.
+set(QUORVANE_QT_SPEECH)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+    quorvane_find_qt(TextToSpeech)
+else()
+    find_package(Qt${QUORVANE_QT_MAJOR} ${QUORVANE_QT_MINIMUM} QUIET COMPONENTS TextToSpeech)
+endif()
+if(TARGET Qt${QUORVANE_QT_MAJOR}::TextToSpeech)
+    set(QUORVANE_QT_SPEECH Qt::TextToSpeech)
 endif()
 
 if(QUORVANE_QT_MAJOR STREQUAL "5")

@@ -95,3 +95,20 @@ set_tests_properties(e2e_screen_reader PROPERTIES
     TIMEOUT 300
     RESOURCE_LOCK orca
     LABELS e2e)
+
+# Reading aloud through a real speech-dispatcher beside Orca: the server's generic module runs a
+# command of the test's own that records each text it is given. The key starts reading and the
+# window follows; the key stops it, and Orca is still heard. Orca's lock, as above.
+quorvane_need_file(QUORVANE_SD_GENERIC speech-dispatcher sd_generic
+    PATHS /usr/lib/speech-dispatcher-modules
+          /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/speech-dispatcher-modules NO_DEFAULT_PATH)
+quorvane_tests_can_run(_read_aloud_ready "The reading-aloud end-to-end test")
+if(_read_aloud_ready)
+    add_test(NAME e2e_read_aloud
+        COMMAND ${QUORVANE_A11Y_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/read_aloud.py
+                $<TARGET_FILE:quorvane>)
+    set_tests_properties(e2e_read_aloud PROPERTIES
+        TIMEOUT 300
+        RESOURCE_LOCK orca
+        LABELS e2e)
+endif()

@@ -20,3 +20,6 @@ if(QUORVANE_SANITIZE_THREAD)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
         TIMEOUT 900)
 endif()
+# Reading aloud in the real window, with an engine of the test's own: what is read, where the
+# window follows, starting and stopping, and what happens when nothing can speak.
+quorvane_add_test(test_readaloud SOURCES test_readaloud.cpp)

@@ -1,5 +1,9 @@
 #include "aboutdialog.h"
 #include "datafiles.h"
+#include "readingaloud.h"
+#include "scriptedengine.h"
+#include "searchfixtures.h"
+#include "testsupport.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
@@ -158,6 +162,7 @@ private slots:
     void countIsSpokenWhenTypingPauses();
     void countAfterASlowSearchIsSpokenOnce();
     void returnInSearchSpeaksTheVerseNotTheCount();
+    void verseReadAloudIsNotAnnouncedAgain();
     void aboutDialogTellsNameAndVersion();
 
 public slots:
@@ -940,6 +945,50 @@ void TestAccessibility::returnInSearchSpeaksTheVerseNotTheCount()
     QTest::qWait(800);
     QCOMPARE(spoken(window), once);
     QCOMPARE(QApplication::focusWidget(), ui->search_edit);
+}
+
+// While the text is read aloud, the verse shown is the one being read: the screen reader is not
+// told it as well, which would speak it twice (and cut the reading off). Once the reading stops,
+// a step is announced as before.
+void TestAccessibility::verseReadAloudIsNotAnnouncedAgain()
+{
+    QPointer<ScriptedEngine> engine;
+    ReadingAloud::setEngineFactory([&engine](QObject* p_Parent) -> SpeechEngine* {
+        engine = new ScriptedEngine(p_Parent, QString());
+        return engine;
+    });
+    FixtureData data(QStringLiteral("mini"));
+    MainWindow window;
+    ReadingAloud::setEngineFactory({});
+    Ui::MainWindow* ui = MainWindowInspector(window).ui();
+    QVERIFY(showActive(window));
+    QVERIFY(engine);
+    ui->next_button->setFocus();
+    QTest::qWait(50);
+    const int heard = spoken(window).size();
+    QTest::keyClick(ui->next_button, Qt::Key_Right, Qt::AltModifier);
+    QTRY_COMPARE(spoken(window).size(), heard + 1);
+    QVERIFY(spoken(window).constLast().startsWith(QStringLiteral("Alpha 1:2 | ")));
+
+    QTest::keyClick(ui->next_button, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(engine->said.size(), 1);
+    engine->finish();
+    QCOMPARE(ui->name_edit->text(), QStringLiteral("Alpha 1:3"));
+    // The reader's own step while reading: read, not announced.
+    QTest::keyClick(ui->next_button, Qt::Key_Right, Qt::AltModifier);
+    QTRY_COMPARE(engine->said.size(), 3);
+    QTest::qWait(50);
+    QCOMPARE(spoken(window).size(), heard + 1);
+    // The focus stayed where it was, and so did what assistive technology was told of it.
+    QVERIFY(ui->next_button->hasFocus());
+
+    QTest::keyClick(ui->next_button, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!window.findChild<ReadingAloud*>()->isReading());
+    const QString before = ui->name_edit->text();
+    QTest::keyClick(ui->next_button, Qt::Key_Right, Qt::AltModifier);
+    QTRY_COMPARE(spoken(window).size(), heard + 2);
+    QVERIFY(ui->name_edit->text() != before);
+    QVERIFY(spoken(window).constLast().startsWith(ui->name_edit->text() + QStringLiteral(" | ")));
 }
 
 // The dialog shows its name and version in large type; a screen reader gets them with the title.

@@ -690,7 +690,8 @@ void TestReadingAids::copyMenuOffersTheReference()
         QTest::keyClick(menu, Qt::Key_Return);
     });
     QTest::keyClick(ui->scrollArea, Qt::Key_F10, Qt::ShiftModifier);
-    QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference"}));
+    // After the copies, reading aloud from the verse, set apart.
+    QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud"}));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("John 11:35"));
 }
 

@@ -8,18 +8,22 @@
 #   tools/install-deps.sh art     what tools/render-artwork.sh needs to redraw the pictures
 set -eu
 
-run_pkgs="cmake make g++ qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev"
+run_pkgs="cmake make g++ qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev libspeechd-dev pkg-config
+  libqt5texttospeech5-dev"
 # The toolkit for Windows is built from Debian's Qt source (tools/build-windows-qt.sh); the
 # program is then cross-compiled with the POSIX thread model's MinGW-w64 and packed with NSIS.
 windows_pkgs="cmake make g++ qtbase5-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 dpkg-dev perl python3 xz-utils nsis"
+# Debian's qt6-speech-dev finds its CMake package only with Qt6QmlIntegration, which comes with
+# qt6-declarative-dev and is not among its dependencies.
 test_pkgs="$run_pkgs $windows_pkgs xvfb xauth xdotool x11-utils xcompmgr tesseract-ocr tesseract-ocr-eng imagemagick
   icoutils g++-mingw-w64-x86-64 wine wine64 fonts-wine clang libclang-rt-14-dev valgrind desktop-file-utils
   libsword-dev sword-text-web python3 fonts-dejavu-core dpkg-dev file lintian appstream
   qtbase5-private-dev dbus at-spi2-core python3-pyatspi orca openbox speech-dispatcher
   speech-dispatcher-audio-plugins weston qtwayland5 qt6-wayland
-  qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-base-private-dev libxcb1-dev"
-bench_pkgs="$run_pkgs libbenchmark-dev ripgrep valgrind"
+  qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-base-private-dev libxcb1-dev qt6-speech-dev
+  qt6-declarative-dev"
+bench_pkgs="$run_pkgs libbenchmark-dev ripgrep valgrind speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"
 package_pkgs="$run_pkgs dpkg-dev file"
 art_pkgs="librsvg2-bin icoutils imagemagick fonts-dejavu-core fontconfig"
 

@@ -1,6 +1,7 @@
 #include "assistivereport.h"
 
 #include "accessiblewidgets.h"
+#include "readingaloud.h"
 #include "readingpage.h"
 #include "versesearch.h"
 
@@ -127,10 +128,10 @@ void AssistiveReport::installAccessibleKinds()
 AssistiveReport::AssistiveReport(ReadingPage* p_Page, QLabel* p_Reference, QLabel* p_Text,
                                  QAbstractScrollArea* p_Area, QTreeWidget* p_Chapters,
                                  QLineEdit* p_Search, QTreeWidget* p_Results, VerseSearch* p_Engine,
-                                 QWidget* p_Window)
+                                 ReadingAloud* p_Reading, QWidget* p_Window)
     : QObject(p_Window), m_Page(p_Page), m_Reference(p_Reference), m_Text(p_Text), m_Area(p_Area),
       m_Chapters(p_Chapters), m_Search(p_Search), m_Results(p_Results), m_Engine(p_Engine),
-      m_Window(p_Window)
+      m_Reading(p_Reading), m_Window(p_Window)
 {
     m_IdleReferenceName = p_Reference->accessibleName();
     m_IdleTextName = p_Text->accessibleName();
@@ -154,6 +155,9 @@ AssistiveReport::AssistiveReport(ReadingPage* p_Page, QLabel* p_Reference, QLabe
     connect(m_TypingPause, &QTimer::timeout, this, &AssistiveReport::speakCount);
     connect(p_Search, &QLineEdit::textChanged, this, &AssistiveReport::searchEdited);
     connect(p_Engine, &VerseSearch::finished, this, &AssistiveReport::speakCount);
+    // Reading aloud tells the reader why it cannot start, and when it has stopped by itself.
+    connect(p_Reading, &ReadingAloud::told, this,
+            [this](const QString& p_Message) { m_Spoken->say(p_Message); });
 }
 
 // The verse labels' accessible names and the reading area's description follow the verse
@@ -176,6 +180,10 @@ void AssistiveReport::announceVerse()
 void AssistiveReport::speakVerse()
 {
     const QString reference = m_Reference->text();
+    // While reading aloud, the verse shown is the one being read (or where the reading goes on
+    // from): it is heard once, from the reading.
+    if (!reference.isEmpty() && m_Reading->follow(m_Page->shownVerse()))
+        return;
     // Nothing is said while the reader is in another window, nor at start-up before the window
     // is there.
     if (reference.isEmpty() || !m_Window->isActiveWindow())

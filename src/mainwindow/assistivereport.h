@@ -11,6 +11,7 @@ class QLineEdit;
 class QTimer;
 class QTreeWidget;
 class QWidget;
+class ReadingAloud;
 class ReadingPage;
 class SpokenStatus;
 class VerseSearch;
@@ -30,10 +31,12 @@ public:
     static void installAccessibleKinds();
 
     // p_Page shows the verse in p_Reference and p_Text inside p_Area; p_Engine fills p_Results
-    // with the search of p_Search; the verse is not spoken where p_Chapters has the focus.
+    // with the search of p_Search; the verse is not spoken where p_Chapters has the focus, nor
+    // while p_Reading reads it aloud, and what p_Reading has to tell the reader is spoken.
     AssistiveReport(ReadingPage* p_Page, QLabel* p_Reference, QLabel* p_Text,
                     QAbstractScrollArea* p_Area, QTreeWidget* p_Chapters, QLineEdit* p_Search,
-                    QTreeWidget* p_Results, VerseSearch* p_Engine, QWidget* p_Window);
+                    QTreeWidget* p_Results, VerseSearch* p_Engine, ReadingAloud* p_Reading,
+                    QWidget* p_Window);
 
     // The page shows another verse, or none.
     void announceVerse();
@@ -53,6 +56,7 @@ private:
     QPointer<QLineEdit> m_Search;
     QPointer<QTreeWidget> m_Results;
     VerseSearch* m_Engine;
+    ReadingAloud* m_Reading;
     QWidget* m_Window;
     // The verse labels' accessible names from the form, used while no verse is shown.
     QString m_IdleReferenceName;

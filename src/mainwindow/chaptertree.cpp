@@ -96,23 +96,28 @@ void MainWindow::goToPassage(QTreeWidgetItem* p_Row)
 {
     bool ok = false;
     const int book = p_Row->data(0, ResultRows::BookRole).toInt(&ok);
-    BibleElement* verse = ResultRows::verseOf(p_Row);
-    if (!ok || !verse || book < 0 || book >= m_Books.size())
+    if (ok)
+        goToVerse(book, ResultRows::verseOf(p_Row));
+}
+
+void MainWindow::goToVerse(int p_Book, BibleElement* p_Verse)
+{
+    if (!p_Verse || p_Book < 0 || p_Book >= m_Books.size())
         return;
     // The verse's own place in the text says where its row is in the chapter tree.
-    const BibleElement* chapter = verse->getParent();
-    if (!chapter || chapter->getParent() != m_Books.at(book))
+    const BibleElement* chapter = p_Verse->getParent();
+    if (!chapter || chapter->getParent() != m_Books.at(p_Book))
         return;
 
     // The chapter tree of another book is built anew, and opens at that book's first verse on
     // the way.
-    if (ui->book_box->currentRow() != book)
-        ui->book_box->setCurrentRow(book);
+    if (ui->book_box->currentRow() != p_Book)
+        ui->book_box->setCurrentRow(p_Book);
     QTreeWidget* tree = ui->contents_list;
     QTreeWidgetItem* chapterRow = tree->topLevelItem(chapter->getIndex());
-    if (!chapterRow || verse->getIndex() >= chapterRow->childCount())
+    if (!chapterRow || p_Verse->getIndex() >= chapterRow->childCount())
         return;
-    QTreeWidgetItem* target = chapterRow->child(verse->getIndex());
+    QTreeWidgetItem* target = chapterRow->child(p_Verse->getIndex());
     // As a step does, the chapter left behind is closed.
     QTreeWidgetItem* before = tree->currentItem();
     if (before && before->parent() && before->parent() != chapterRow)

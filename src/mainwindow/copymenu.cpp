@@ -23,7 +23,8 @@ QString tr(const char* p_Text)
 // The menu for p_Widget. On a row of a tree it is for the row clicked (or, from the keyboard, the
 // current one), which becomes current.
 bool showMenu(QWidget* p_Widget, const QContextMenuEvent& p_Event,
-              const std::function<CopyMenu::Choice()>& p_Choice)
+              const std::function<CopyMenu::Choice()>& p_Choice,
+              const CopyMenu::Extension& p_Extension)
 {
     QPoint at = p_Event.globalPos();
     if (auto* tree = qobject_cast<QTreeWidget*>(p_Widget)) {
@@ -52,6 +53,8 @@ bool showMenu(QWidget* p_Widget, const QContextMenuEvent& p_Event,
     QAction* copyText = menu.addAction(choice.label);
     copyText->setShortcut(QKeySequence::Copy);
     QAction* copyReference = menu.addAction(tr("Copy Reference"));
+    if (p_Extension)
+        p_Extension(&menu, choice);
     QAction* chosen = menu.exec(at);
     if (chosen == copyText)
         QApplication::clipboard()->setText(choice.text);
@@ -64,21 +67,24 @@ bool showMenu(QWidget* p_Widget, const QContextMenuEvent& p_Event,
 
 CopyMenu::Choice CopyMenu::verse(const BibleElement* p_Verse)
 {
-    return {tr("Copy Verse"), VerseCopy::verse(p_Verse), p_Verse->getName()};
+    return {tr("Copy Verse"), VerseCopy::verse(p_Verse), p_Verse->getName(), p_Verse};
 }
 
 CopyMenu::Choice CopyMenu::chapter(const BibleElement* p_Chapter)
 {
-    return {tr("Copy Chapter"), VerseCopy::chapter(p_Chapter), p_Chapter->getName()};
+    const QList<BibleElement*>& verses = p_Chapter->getChildren();
+    return {tr("Copy Chapter"), VerseCopy::chapter(p_Chapter), p_Chapter->getName(),
+            verses.isEmpty() ? nullptr : verses.constFirst()};
 }
 
-CopyMenu::Choice CopyMenu::passage(const QString& p_Text, const QString& p_Reference)
+CopyMenu::Choice CopyMenu::passage(const QString& p_Text, const QString& p_Reference,
+                                   const BibleElement* p_From)
 {
-    return {tr("Copy Passage"), p_Text, p_Reference};
+    return {tr("Copy Passage"), p_Text, p_Reference, p_From};
 }
 
 bool CopyMenu::handle(QAbstractScrollArea* p_Area, QEvent* p_Event, bool p_MouseMenu,
-                      const std::function<Choice()>& p_Choice)
+                      const std::function<Choice()>& p_Choice, const Extension& p_Extension)
 {
     switch (p_Event->type()) {
     case QEvent::KeyPress: {
@@ -94,7 +100,7 @@ bool CopyMenu::handle(QAbstractScrollArea* p_Area, QEvent* p_Event, bool p_Mouse
         // Windows turns Shift+F10 into a context menu by itself; elsewhere only the menu key is.
         if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
             QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
-            return showMenu(p_Area, menu, p_Choice);
+            return showMenu(p_Area, menu, p_Choice, p_Extension);
         }
 #endif
         return false;
@@ -103,7 +109,7 @@ bool CopyMenu::handle(QAbstractScrollArea* p_Area, QEvent* p_Event, bool p_Mouse
         const auto* menu = static_cast<QContextMenuEvent*>(p_Event);
         if (!p_MouseMenu && menu->reason() == QContextMenuEvent::Mouse)
             return false;
-        return showMenu(p_Area, *menu, p_Choice);
+        return showMenu(p_Area, *menu, p_Choice, p_Extension);
     }
     default:
         return false;

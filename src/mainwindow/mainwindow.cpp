@@ -3,6 +3,7 @@
 #include "assistivereport.h"
 #include "keyboardaid.h"
 #include "qtcompat.h"
+#include "readingaloud.h"
 #include "readingpage.h"
 #include "resulttree.h"
 #include "rownamedelegate.h"
@@ -45,9 +46,13 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     m_Search = new VerseSearch(ui->found_tree, this);
     m_Page = new ReadingPage(ui->name_edit, ui->text_label, ui->scrollArea, this);
     m_Results = new ResultTree(ui->search_edit, ui->found_tree, ui->contents_list, m_Search, this);
-    m_Assistive =
-        new AssistiveReport(m_Page, ui->name_edit, ui->text_label, ui->scrollArea,
-                            ui->contents_list, ui->search_edit, ui->found_tree, m_Search, this);
+    // Reading aloud starts from the verse shown, and the window shows the verse it reads.
+    m_ReadingAloud = new ReadingAloud(
+        m_Books, [this]() { return ui->name_edit->text().isEmpty() ? nullptr : m_CurrentVerse; },
+        this);
+    m_Assistive = new AssistiveReport(m_Page, ui->name_edit, ui->text_label, ui->scrollArea,
+                                      ui->contents_list, ui->search_edit, ui->found_tree, m_Search,
+                                      m_ReadingAloud, this);
     new KeyboardAid(ui->search_edit,
                     {ui->prev_button, ui->next_button, ui->label_4, ui->help_button,
                      ui->minimize_button, ui->close_button},
@@ -66,6 +71,13 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
             [this](QTreeWidgetItem* p_Row) { itemClicked(p_Row, 0); });
     connect(m_Results, &ResultTree::opened, this,
             [this](QTreeWidgetItem* p_Row) { itemClicked(p_Row, 0); });
+    connect(m_ReadingAloud, &ReadingAloud::reached, this, &MainWindow::goToVerse);
+    // The copy menus of the page and of both trees offer reading aloud from their place.
+    const CopyMenu::Extension readAloud = [this](QMenu* p_Menu, const CopyMenu::Choice& p_Choice) {
+        m_ReadingAloud->addTo(p_Menu, p_Choice.from);
+    };
+    m_Page->setMenuExtension(readAloud);
+    m_Results->setMenuExtension(readAloud);
 
     fillBooks();
     // Placed before the window is first shown, so that the window system maps it there and the

@@ -10,6 +10,7 @@ class BibleElement;
 class QMouseEvent;
 class QShowEvent;
 class QTreeWidgetItem;
+class ReadingAloud;
 class ReadingPage;
 class ResultTree;
 class VerseSearch;
@@ -51,6 +52,8 @@ private:
     void showItem(QTreeWidgetItem* p_Item);
     // A typed reference's row: its book and verse become current, to read on from there.
     void goToPassage(QTreeWidgetItem* p_Row);
+    // Verse p_Verse of book p_Book becomes current in the book list and the chapter tree.
+    void goToVerse(int p_Book, BibleElement* p_Verse);
 
     Ui::MainWindow* ui;
     QList<BibleElement*> m_Books;
@@ -65,6 +68,7 @@ private:
     ResultTree* m_Results = nullptr;
     AssistiveReport* m_Assistive = nullptr;
     WindowFrame* m_Frame = nullptr;
+    ReadingAloud* m_ReadingAloud = nullptr;
 
     friend class MainWindowInspector;
 };

@@ -155,10 +155,13 @@ bool ReadingPage::eventFilter(QObject* p_Watched, QEvent* p_Event)
     if (type != QEvent::Wheel) {
         // A press on the page with any button drags the window: here the menu comes from the
         // keyboard only.
-        return CopyMenu::handle(m_Area, p_Event, false, [this]() {
-            return m_Reference->text().isEmpty() || !m_Shown ? CopyMenu::Choice()
-                                                             : CopyMenu::verse(m_Shown);
-        });
+        return CopyMenu::handle(
+            m_Area, p_Event, false,
+            [this]() {
+                return m_Reference->text().isEmpty() || !m_Shown ? CopyMenu::Choice()
+                                                                 : CopyMenu::verse(m_Shown);
+            },
+            m_MenuExtension);
     }
     const auto* wheel = static_cast<QWheelEvent*>(p_Event);
     if (!(wheel->modifiers() & Qt::ControlModifier))

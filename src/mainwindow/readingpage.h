@@ -1,6 +1,8 @@
 #ifndef QUORVANE_READINGPAGE_H
 #define QUORVANE_READINGPAGE_H
 
+#include "copymenu.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -31,6 +33,10 @@ public:
     void markMatches(const QString& p_Pattern);
     // The text of the verse shown, without marks; empty while none is shown.
     QString shownText() const;
+    // The verse shown, or none.
+    const BibleElement* shownVerse() const { return m_Shown; }
+    // Entries added at the end of the page's copy menu.
+    void setMenuExtension(const CopyMenu::Extension& p_Extension) { m_MenuExtension = p_Extension; }
 
     // The finder of the marks, for a test to listen to.
     MatchFinder* matchFinder() const { return m_Marks; }
@@ -48,6 +54,7 @@ private:
     QAbstractScrollArea* m_Area;
     QPointer<QWidget> m_Viewport;
     const BibleElement* m_Shown = nullptr;
+    CopyMenu::Extension m_MenuExtension;
 
     MatchFinder* m_Marks = nullptr;
     quint64 m_MarkTicket = 0;

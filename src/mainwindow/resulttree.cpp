@@ -44,11 +44,13 @@ CopyMenu::Choice rowChoice(const QTreeWidgetItem* p_Row, const BibleElement* p_C
             QStringList copies;
             for (const BibleElement* each : chapters)
                 copies.append(VerseCopy::chapter(each));
-            return CopyMenu::passage(copies.join(QStringLiteral("\n\n")), passage);
+            return CopyMenu::passage(copies.join(QStringLiteral("\n\n")), passage,
+                                     ResultRows::verseOf(p_Row));
         }
         const QList<BibleElement*> verses = ResultRows::placeVerses(p_Row);
         if (verses.size() > 1)
-            return CopyMenu::passage(VerseCopy::passage(verses, passage), passage);
+            return CopyMenu::passage(VerseCopy::passage(verses, passage), passage,
+                                     verses.constFirst());
     }
     if (const BibleElement* verse = ResultRows::verseOf(p_Row))
         return CopyMenu::verse(verse);
@@ -126,9 +128,9 @@ bool ResultTree::eventFilter(QObject* p_Watched, QEvent* p_Event)
                 return openCurrent();
         }
         const bool chapterTree = tree == m_Chapters;
-        return CopyMenu::handle(tree, p_Event, true, [tree, chapterTree]() {
-            return currentRowChoice(tree, chapterTree);
-        });
+        return CopyMenu::handle(
+            tree, p_Event, true,
+            [tree, chapterTree]() { return currentRowChoice(tree, chapterTree); }, m_MenuExtension);
     }
     return false;
 }

@@ -1,6 +1,8 @@
 #ifndef QUORVANE_RESULTTREE_H
 #define QUORVANE_RESULTTREE_H
 
+#include "copymenu.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -30,6 +32,8 @@ public:
     void openAdjacent(bool p_Forward);
 
     bool eventFilter(QObject* p_Watched, QEvent* p_Event) override;
+    // Entries added at the end of a row's copy menu.
+    void setMenuExtension(const CopyMenu::Extension& p_Extension) { m_MenuExtension = p_Extension; }
 
 signals:
     // Return in the search field made p_Row the result tree's current row; the focus stays in
@@ -47,6 +51,7 @@ private:
     QPointer<QTreeWidget> m_Results;
     QPointer<QTreeWidget> m_Chapters;
     VerseSearch* m_Engine;
+    CopyMenu::Extension m_MenuExtension;
 };
 
 #endif // QUORVANE_RESULTTREE_H

@@ -6,7 +6,6 @@
 
 #include <QTreeWidgetItem>
 
-
 // Lists every verse whose text matches p_Word, a case-insensitive regular expression, grouped
 // by book and chapter; only books and chapters with hits appear, and nothing is expanded.
 // When the text also reads as a reference ("John 3:16", "Ps 23"), the places it names come

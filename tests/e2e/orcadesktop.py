@@ -74,8 +74,12 @@ SPEECH = re.compile(r"^.*?SPEECH OUTPUT: '(.*)'(?: voice=\S+)?(?:\{.*\}|None)?\s
 class ScreenReaderDesktop:
     """A session bus, AT-SPI, openbox and Orca on an X server, ready for a program."""
 
-    def __init__(self, xserver):
+    def __init__(self, xserver, speechd_conf=SPEECHD_CONF, modules=None):
+        """speechd_conf and modules ({file name: text}) set up speech-dispatcher: by default its
+        dummy module alone."""
         self.x = xserver
+        self.speechd_conf = speechd_conf
+        self.modules = modules or {}
         self.a11y = AccessibilityDesktop(xserver)
         self.procs = []
         self.home = None
@@ -95,7 +99,12 @@ class ScreenReaderDesktop:
         config = os.path.join(self.home.name, "config")
         os.makedirs(os.path.join(config, "speech-dispatcher"))
         with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as conf:
-            conf.write(SPEECHD_CONF)
+            conf.write(self.speechd_conf)
+        if self.modules:
+            os.makedirs(os.path.join(config, "speech-dispatcher", "modules"))
+        for name, text in self.modules.items():
+            with open(os.path.join(config, "speech-dispatcher", "modules", name), "w") as conf:
+                conf.write(text)
         prefs = os.path.join(self.home.name, "orca")
         os.makedirs(prefs)
         with open(os.path.join(prefs, "user-settings.conf"), "w") as conf:

@@ -53,6 +53,11 @@ else()
     field(Depends "(^|, )libqt5x11extras5 \\(>= [^)]+\\)")
 endif()
 field(Depends "(^|, )libc6 \\(>= [^)]+\\)")
+# Reading aloud: the speech client library is linked; the server and a voice are recommended,
+# the program running without them.
+field(Depends "(^|, )libspeechd2 \\(>= [^)]+\\)")
+field(Recommends "(^|, )speech-dispatcher(, |$)")
+field(Recommends "(^|, )speech-dispatcher-espeak-ng(, |$)")
 
 execute_process(COMMAND ${DPKG_DEB} -c ${debs} OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

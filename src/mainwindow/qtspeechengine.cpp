@@ -1,0 +1,94 @@
+#include "qtspeechengine.h"
+
+#include <QLocale>
+#include <QTextToSpeech>
+
+QtSpeechEngine::QtSpeechEngine(const QString& p_Engine, QObject* p_Parent)
+    : SpeechEngine(p_Parent), m_Engine(p_Engine)
+{
+}
+
+void QtSpeechEngine::prepare()
+{
+    make();
+}
+
+// Made when first needed: the module loads its engine's plug-in and opens the engine then.
+bool QtSpeechEngine::make()
+{
+    if (m_Speech || state() == State::Unavailable)
+        return m_Speech != nullptr;
+    const QStringList engines = QTextToSpeech::availableEngines();
+    if (engines.isEmpty() || (!m_Engine.isEmpty() && !engines.contains(m_Engine))) {
+        setState(State::Unavailable, tr("No text-to-speech engine is installed."));
+        return false;
+    }
+    m_Speech = m_Engine.isEmpty() ? new QTextToSpeech(this) : new QTextToSpeech(m_Engine, this);
+    if (m_Speech->state() != QTextToSpeech::Ready && m_Speech->state() != QTextToSpeech::Speaking) {
+        setState(State::Unavailable, tr("The text-to-speech engine could not be started."));
+        return false;
+    }
+    if (m_Speech->availableVoices().isEmpty()) {
+        setState(State::Unavailable, tr("The text-to-speech engine has no voice."));
+        return false;
+    }
+    // The text is English, whatever language the reader's system speaks.
+    for (const QLocale& locale : m_Speech->availableLocales()) {
+        if (locale.language() == QLocale::English) {
+            m_Speech->setLocale(locale);
+            break;
+        }
+    }
+    connect(m_Speech, &QTextToSpeech::stateChanged, this,
+            [this](QTextToSpeech::State p_State) { follow(int(p_State)); });
+    setState(State::Ready);
+    return true;
+}
+
+void QtSpeechEngine::say(const QString& p_Text)
+{
+    if (!make())
+        return;
+    if (m_Awaited) {
+        m_Awaited = false;
+        m_Speech->stop();
+    }
+    m_Awaited = true;
+    m_Begun = false;
+    m_Speech->say(p_Text);
+}
+
+void QtSpeechEngine::stop()
+{
+    if (!m_Speech || !m_Awaited)
+        return;
+    m_Awaited = false;
+    m_Speech->stop();
+    setState(State::Ready);
+}
+
+void QtSpeechEngine::follow(int p_State)
+{
+    switch (p_State) {
+    case QTextToSpeech::Speaking:
+        if (m_Awaited) {
+            m_Begun = true;
+            setState(State::Speaking);
+        }
+        break;
+    case QTextToSpeech::Ready:
+        if (m_Awaited && m_Begun) {
+            m_Awaited = false;
+            setState(State::Ready);
+            emit finished();
+        }
+        break;
+    case QTextToSpeech::Paused:
+        break;
+    default:
+        // The module's error state (BackendError in Qt 5, Error in Qt 6).
+        m_Awaited = false;
+        setState(State::Unavailable, tr("The text-to-speech engine reported an error."));
+        break;
+    }
+}

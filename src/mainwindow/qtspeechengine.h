@@ -1,0 +1,40 @@
+#ifndef QUORVANE_QTSPEECHENGINE_H
+#define QUORVANE_QTSPEECHENGINE_H
+
+#include "speechengine.h"
+
+class QTextToSpeech;
+
+// Speech through Qt's text-to-speech module: on Windows its SAPI engine, the voices every
+// Windows has. Written against what Qt 5.15's and Qt 6's QTextToSpeech both offer, so that the
+// Windows build, made with Qt 5.15, speaks through the same class as the Linux builds compile.
+//
+// The module knows only its own states, Ready and Speaking: an utterance has finished when the
+// engine is ready again after speaking it, and what another program says cannot be told apart
+// from that. stop() is the module's own; with its speech-dispatcher engine on Linux that stops
+// every client of the server, which is why Linux speaks through SpeechDispatcherEngine instead.
+class QtSpeechEngine : public SpeechEngine
+{
+    Q_OBJECT
+
+public:
+    // p_Engine names one of QTextToSpeech::availableEngines(); empty for the module's default.
+    QtSpeechEngine(const QString& p_Engine, QObject* p_Parent);
+
+    void prepare() override;
+    void say(const QString& p_Text) override;
+    void stop() override;
+
+private:
+    bool make();
+    void follow(int p_State);
+
+    QString m_Engine;
+    QTextToSpeech* m_Speech = nullptr;
+    // Whether an utterance was handed over and not yet finished or stopped, and whether the
+    // module has been heard speaking it (a Ready before that belongs to what came before).
+    bool m_Awaited = false;
+    bool m_Begun = false;
+};
+
+#endif // QUORVANE_QTSPEECHENGINE_H

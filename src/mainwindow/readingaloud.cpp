@@ -1,0 +1,280 @@
+#include "readingaloud.h"
+
+#include "bibleelement.h"
+#include "speechengine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QWidget>
+
+namespace {
+
+ReadingAloud::EngineFactory& engineFactory()
+{
+    static ReadingAloud::EngineFactory factory;
+    return factory;
+}
+
+// A verse cut off by other speech is read again once that speech is over (the server holds it
+// until then); cut off this often in a row, the reading gives way.
+constexpr int MostInterruptions = 3;
+
+} // namespace
+
+ReadingAloud::ReadingAloud(const QList<BibleElement*>& p_Books,
+                           std::function<BibleElement*()> p_Shown, QWidget* p_Window)
+    : QObject(p_Window), m_Books(p_Books), m_Shown(std::move(p_Shown)), m_Window(p_Window)
+{
+    setObjectName(QStringLiteral("reading_aloud"));
+    m_Engine = engineFactory() ? engineFactory()(this) : systemSpeechEngine(this);
+    connect(m_Engine, &SpeechEngine::finished, this, &ReadingAloud::finished);
+    connect(m_Engine, &SpeechEngine::interrupted, this, &ReadingAloud::interrupted);
+    connect(m_Engine, &SpeechEngine::stateChanged, this, &ReadingAloud::engineChanged);
+
+    auto* shortcut = new QShortcut(key(), p_Window);
+    connect(shortcut, &QShortcut::activated, this, &ReadingAloud::toggle);
+    // Seen before any widget's own handling of the key, so that Escape stops the reading before
+    // it empties the search field or does anything else.
+    qApp->installEventFilter(this);
+}
+
+ReadingAloud::~ReadingAloud() = default;
+
+void ReadingAloud::setEngineFactory(EngineFactory p_Factory)
+{
+    engineFactory() = std::move(p_Factory);
+}
+
+QKeySequence ReadingAloud::key()
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U);
+}
+
+bool ReadingAloud::eventFilter(QObject* p_Watched, QEvent* p_Event)
+{
+    switch (p_Event->type()) {
+    case QEvent::Show:
+        // Whether anything can speak is found out once the window is there, without waiting
+        // for it, so that the menu tells the truth when it is first opened.
+        if (p_Watched == m_Window && !m_Prepared) {
+            m_Prepared = true;
+            m_Engine->prepare();
+        }
+        return false;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(p_Event);
+        if (!m_Reading || key->key() != Qt::Key_Escape ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(p_Watched);
+        if (!widget || !m_Window || widget->window() != m_Window)
+            return false;
+        stop();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void ReadingAloud::toggle()
+{
+    if (m_Reading) {
+        stop();
+        return;
+    }
+    BibleElement* shown = m_Shown ? m_Shown() : nullptr;
+    if (!shown) {
+        emit told(tr("No verse is shown to read aloud."));
+        return;
+    }
+    start(shown);
+}
+
+void ReadingAloud::start(const BibleElement* p_Verse)
+{
+    if (!m_Engine->isAvailable()) {
+        emit told(m_Engine->unavailableReason());
+        return;
+    }
+    const Place place = locate(p_Verse);
+    if (!place.isValid())
+        return;
+    m_Place = place;
+    m_Interruptions = 0;
+    if (!m_Reading) {
+        m_Reading = true;
+        emit readingChanged(true);
+    }
+    read();
+}
+
+void ReadingAloud::stop()
+{
+    if (!m_Reading)
+        return;
+    m_Reading = false;
+    m_Verse = nullptr;
+    m_Engine->stop();
+    emit readingChanged(false);
+}
+
+bool ReadingAloud::follow(const BibleElement* p_Verse)
+{
+    if (!m_Reading)
+        return false;
+    if (p_Verse && p_Verse != m_Verse) {
+        const Place place = locate(p_Verse);
+        if (place.isValid()) {
+            m_Place = place;
+            m_Interruptions = 0;
+            read();
+        }
+    }
+    return true;
+}
+
+void ReadingAloud::addTo(QMenu* p_Menu, const BibleElement* p_Verse)
+{
+    if (!m_Reading && !p_Verse)
+        return;
+    p_Menu->addSeparator();
+    QAction* action = p_Menu->addAction(m_Reading ? tr("Stop Reading") : tr("Read Aloud"));
+    action->setObjectName(QStringLiteral("read_aloud_action"));
+    // Shown beside the words, as the copy's Ctrl+C is; the key itself is the window's.
+    action->setShortcut(key());
+    if (!m_Engine->isAvailable()) {
+        action->setEnabled(false);
+        action->setToolTip(m_Engine->unavailableReason());
+        action->setStatusTip(m_Engine->unavailableReason());
+        p_Menu->setToolTipsVisible(true);
+    }
+    connect(action, &QAction::triggered, this, [this, p_Verse]() {
+        if (m_Reading)
+            stop();
+        else
+            start(p_Verse);
+    });
+}
+
+// The verse at m_Place is shown and said; at a chapter's first verse, after the chapter's name.
+void ReadingAloud::read()
+{
+    m_Verse = verseAt(m_Place);
+    if (!m_Verse) {
+        stop();
+        return;
+    }
+    const BibleElement* chapter =
+        m_Place.verse == 0 ? m_Books.at(m_Place.book)->getChildren().at(m_Place.chapter) : nullptr;
+    emit reached(m_Place.book, m_Verse);
+    // Showing the verse may have ended the reading (the window's own doing).
+    if (m_Reading)
+        m_Engine->say(spokenText(m_Verse, chapter));
+}
+
+void ReadingAloud::finished()
+{
+    if (!m_Reading)
+        return;
+    const Place next = after(m_Place);
+    if (!next.isValid()) {
+        stop();
+        emit told(tr("Reading aloud has come to the end of the text."));
+        return;
+    }
+    m_Place = next;
+    m_Interruptions = 0;
+    read();
+}
+
+void ReadingAloud::interrupted()
+{
+    if (!m_Reading)
+        return;
+    if (++m_Interruptions >= MostInterruptions) {
+        stop();
+        emit told(tr("Reading aloud stopped: other speech kept cutting it off."));
+        return;
+    }
+    read();
+}
+
+void ReadingAloud::engineChanged()
+{
+    if (m_Reading && !m_Engine->isAvailable()) {
+        stop();
+        emit told(m_Engine->unavailableReason());
+    }
+}
+
+QString ReadingAloud::spokenText(const BibleElement* p_Verse, const BibleElement* p_Chapter)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    const QString text = p_Verse->textCount() > 0 ? p_Verse->getText(0) : QString();
+    QString spoken;
+    for (const QString& part : text.split(lineBreak, Qt::SkipEmptyParts)) {
+        const QString line = part.trimmed();
+        if (line.isEmpty())
+            continue;
+        // A line of poetry (or a psalm's title, a speaker's name) that ends in no punctuation of
+        // its own is followed by a comma, which every voice takes as a short pause.
+        if (!spoken.isEmpty())
+            spoken += spoken.back().isPunct() ? QStringLiteral(" ") : QStringLiteral(", ");
+        spoken += line;
+    }
+    if (p_Chapter)
+        spoken = tr("%1. %2").arg(p_Chapter->getName(), spoken);
+    return spoken;
+}
+
+ReadingAloud::Place ReadingAloud::locate(const BibleElement* p_Verse) const
+{
+    for (int b = 0; b < m_Books.size(); ++b) {
+        const QList<BibleElement*>& chapters = m_Books.at(b)->getChildren();
+        for (int c = 0; c < chapters.size(); ++c) {
+            const int v = chapters.at(c)->getChildren().indexOf(const_cast<BibleElement*>(p_Verse));
+            if (v >= 0)
+                return {b, c, v};
+        }
+    }
+    return {};
+}
+
+// The next verse in reading order, as the next arrow steps, but without going round from the
+// end of the text to its beginning.
+ReadingAloud::Place ReadingAloud::after(Place p_Place) const
+{
+    Place next = p_Place;
+    ++next.verse;
+    while (next.book < m_Books.size()) {
+        const QList<BibleElement*>& chapters = m_Books.at(next.book)->getChildren();
+        while (next.chapter < chapters.size()) {
+            if (next.verse < chapters.at(next.chapter)->getChildren().size())
+                return next;
+            ++next.chapter;
+            next.verse = 0;
+        }
+        ++next.book;
+        next.chapter = 0;
+        next.verse = 0;
+    }
+    return {};
+}
+
+BibleElement* ReadingAloud::verseAt(Place p_Place) const
+{
+    if (p_Place.book < 0 || p_Place.book >= m_Books.size())
+        return nullptr;
+    const QList<BibleElement*>& chapters = m_Books.at(p_Place.book)->getChildren();
+    if (p_Place.chapter < 0 || p_Place.chapter >= chapters.size())
+        return nullptr;
+    const QList<BibleElement*>& verses = chapters.at(p_Place.chapter)->getChildren();
+    if (p_Place.verse < 0 || p_Place.verse >= verses.size())
+        return nullptr;
+    return verses.at(p_Place.verse);
+}

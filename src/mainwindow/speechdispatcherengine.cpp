@@ -1,0 +1,361 @@
+#include "speechdispatcherengine.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QStandardPaths>
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <libspeechd.h>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+QString tr(const char* p_Text)
+{
+    return QCoreApplication::translate("SpeechDispatcherEngine", p_Text);
+}
+
+void onSpeechEvent(size_t p_Message, size_t p_Client, SPDNotificationType p_Event);
+
+} // namespace
+
+// The connection and its thread. The engine and the thread share it; the library's callbacks
+// find it through the list of open links by the connection's client id. Locks are taken in the
+// order: the list of links, then a link's own mutex; no lock is held while the library is
+// called, since its callbacks take them.
+struct SpeechDispatcherEngine::Link
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    // Jobs for the link's thread, run in order.
+    std::deque<std::function<void(Link&)>> jobs;
+    bool closing = false;
+    // Cleared under the mutex by the engine's destructor: nothing is posted to it after that,
+    // and what was posted before is dropped with it.
+    SpeechDispatcherEngine* engine = nullptr;
+
+    // Used on the link's thread only.
+    SPDConnection* connection = nullptr;
+    // Read by the callbacks under the list's lock.
+    int client = -1;
+    // The utterance each of the server's message ids stands for, and the notifications that
+    // came before spd_say() returned the message's id.
+    QHash<int, quint64> utterances;
+    QHash<int, QList<int>> early;
+
+    // Runs p_Call on the engine's thread, if the engine is still there. Called with the mutex
+    // held.
+    void post(std::function<void(SpeechDispatcherEngine&)> p_Call)
+    {
+        if (!engine)
+            return;
+        SpeechDispatcherEngine* target = engine;
+        QMetaObject::invokeMethod(
+            target, [target, p_Call]() { p_Call(*target); }, Qt::QueuedConnection);
+    }
+
+    void add(std::function<void(Link&)> p_Job)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        jobs.push_back(std::move(p_Job));
+        wake.notify_one();
+    }
+
+    // A notification for message p_Message; with the mutex held.
+    void heard(int p_Message, int p_Event)
+    {
+        const auto it = utterances.constFind(p_Message);
+        if (it == utterances.constEnd()) {
+            early[p_Message].append(p_Event);
+            return;
+        }
+        const quint64 utterance = it.value();
+        if (p_Event == SPD_EVENT_END || p_Event == SPD_EVENT_CANCEL)
+            utterances.remove(p_Message);
+        post([utterance, p_Event](SpeechDispatcherEngine& p_Engine) {
+            p_Engine.heard(utterance, p_Event);
+        });
+    }
+};
+
+namespace {
+
+using Link = SpeechDispatcherEngine::Link;
+
+// The open links, for the library's callbacks, which carry no pointer of the caller's. Made once
+// and never destroyed: a link's thread may still be ending while the program exits.
+std::mutex& linksMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+std::vector<Link*>& openLinks()
+{
+    static auto* links = new std::vector<Link*>;
+    return *links;
+}
+
+void onSpeechEvent(size_t p_Message, size_t p_Client, SPDNotificationType p_Event)
+{
+    std::lock_guard<std::mutex> links(linksMutex());
+    for (Link* link : openLinks()) {
+        std::lock_guard<std::mutex> lock(link->mutex);
+        if (link->client == int(p_Client)) {
+            link->heard(int(p_Message), int(p_Event));
+            return;
+        }
+    }
+}
+
+bool serverInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher")).isEmpty();
+}
+
+// Whether the server has an output module that speaks: a bare installation has only the dummy
+// module, which plays a recorded message saying that speech is not set up, whatever it is
+// asked to say.
+bool hasVoice(SPDConnection* p_Connection)
+{
+    char** modules = spd_list_modules(p_Connection);
+    if (!modules)
+        return false;
+    bool voice = false;
+    for (char** module = modules; *module; ++module)
+        voice = voice || std::strcmp(*module, "dummy") != 0;
+    free_spd_modules(modules);
+    return voice;
+}
+
+// Opens the connection; false and why not when there is none.
+bool openConnection(Link& p_Link, bool p_MayStartServer, QString* p_Reason, bool* p_MayStart)
+{
+    char* error = nullptr;
+    SPDConnection* connection = spd_open2("quorvane", "reading", nullptr, SPD_MODE_THREADED,
+                                          nullptr, p_MayStartServer ? 1 : 0, &error);
+    std::free(error);
+    if (!connection) {
+        const bool installed = serverInstalled();
+        *p_MayStart = installed && !p_MayStartServer;
+        *p_Reason = installed ? tr("Speech Dispatcher is not running and could not be started.")
+                              : tr("Speech Dispatcher is not installed: install speech-dispatcher "
+                                   "and a voice such as speech-dispatcher-espeak-ng.");
+        return false;
+    }
+    if (!hasVoice(connection)) {
+        spd_close(connection);
+        *p_MayStart = false;
+        *p_Reason = tr("Speech Dispatcher has no voice: install one such as "
+                       "speech-dispatcher-espeak-ng.");
+        return false;
+    }
+    connection->callback_begin = onSpeechEvent;
+    connection->callback_end = onSpeechEvent;
+    connection->callback_cancel = onSpeechEvent;
+    spd_set_notification_on(connection, SPD_BEGIN);
+    spd_set_notification_on(connection, SPD_END);
+    spd_set_notification_on(connection, SPD_CANCEL);
+    // The text is English, whatever language the reader's other programs speak.
+    spd_set_language(connection, "en");
+    const int client = spd_get_client_id(connection);
+    p_Link.connection = connection;
+    std::lock_guard<std::mutex> links(linksMutex());
+    std::lock_guard<std::mutex> lock(p_Link.mutex);
+    p_Link.client = client;
+    openLinks().push_back(&p_Link);
+    return true;
+}
+
+void closeConnection(Link& p_Link)
+{
+    if (!p_Link.connection)
+        return;
+    {
+        std::lock_guard<std::mutex> links(linksMutex());
+        auto& all = openLinks();
+        all.erase(std::remove(all.begin(), all.end(), &p_Link), all.end());
+    }
+    // The program's own speech ends with it.
+    spd_cancel(p_Link.connection);
+    spd_close(p_Link.connection);
+    p_Link.connection = nullptr;
+}
+
+void runLink(std::shared_ptr<Link> p_Link)
+{
+    for (;;) {
+        std::function<void(Link&)> job;
+        {
+            std::unique_lock<std::mutex> lock(p_Link->mutex);
+            p_Link->wake.wait(lock, [&]() { return !p_Link->jobs.empty() || p_Link->closing; });
+            if (p_Link->closing)
+                break;
+            job = std::move(p_Link->jobs.front());
+            p_Link->jobs.pop_front();
+        }
+        job(*p_Link);
+    }
+    closeConnection(*p_Link);
+}
+
+} // namespace
+
+SpeechDispatcherEngine::SpeechDispatcherEngine(QObject* p_Parent)
+    : SpeechEngine(p_Parent), m_Link(std::make_shared<Link>())
+{
+    m_Link->engine = this;
+    // The thread outlives the engine when the server keeps it waiting; it ends once it is
+    // done and sees that the engine has gone.
+    std::thread(runLink, m_Link).detach();
+}
+
+SpeechDispatcherEngine::~SpeechDispatcherEngine()
+{
+    std::lock_guard<std::mutex> lock(m_Link->mutex);
+    m_Link->engine = nullptr;
+    m_Link->jobs.clear();
+    m_Link->closing = true;
+    m_Link->wake.notify_one();
+}
+
+void SpeechDispatcherEngine::prepare()
+{
+    if (state() == State::Unknown && !m_Connected)
+        open(false);
+}
+
+void SpeechDispatcherEngine::open(bool p_MayStartServer)
+{
+    setState(State::Connecting);
+    m_Link->add([p_MayStartServer](Link& p_Link) {
+        QString reason;
+        bool mayStart = false;
+        const bool ok = openConnection(p_Link, p_MayStartServer, &reason, &mayStart);
+        std::lock_guard<std::mutex> lock(p_Link.mutex);
+        p_Link.post([ok, mayStart, reason](SpeechDispatcherEngine& p_Engine) {
+            p_Engine.opened(ok, mayStart, reason);
+        });
+    });
+}
+
+void SpeechDispatcherEngine::opened(bool p_Ok, bool p_MayStartServer, const QString& p_Reason)
+{
+    m_Connected = p_Ok;
+    if (p_Ok) {
+        setState(State::Ready);
+    } else if (p_MayStartServer) {
+        // Installed but not running: started when something is to be said.
+        if (m_Holding) {
+            open(true);
+            return;
+        }
+        setState(State::Unknown);
+    } else {
+        m_Holding = false;
+        setState(State::Unavailable, p_Reason);
+        return;
+    }
+    if (m_Holding) {
+        m_Holding = false;
+        speak(m_Held);
+    }
+}
+
+void SpeechDispatcherEngine::say(const QString& p_Text)
+{
+    switch (state()) {
+    case State::Unavailable:
+        return;
+    case State::Unknown:
+        m_Held = p_Text;
+        m_Holding = true;
+        open(true);
+        return;
+    case State::Connecting:
+        m_Held = p_Text;
+        m_Holding = true;
+        return;
+    case State::Ready:
+    case State::Speaking:
+        speak(p_Text);
+        return;
+    }
+}
+
+void SpeechDispatcherEngine::speak(const QString& p_Text)
+{
+    const quint64 utterance = ++m_Utterance;
+    const bool cancel = m_Awaited != 0;
+    m_Awaited = utterance;
+    const QByteArray text = p_Text.toUtf8();
+    m_Link->add([utterance, cancel, text](Link& p_Link) {
+        if (!p_Link.connection)
+            return;
+        if (cancel)
+            spd_cancel(p_Link.connection);
+        const int message = spd_say(p_Link.connection, SPD_TEXT, text.constData());
+        std::lock_guard<std::mutex> lock(p_Link.mutex);
+        if (message < 0) {
+            // The server has gone: the reader hears nothing more, and is told so.
+            p_Link.post([](SpeechDispatcherEngine& p_Engine) {
+                p_Engine.m_Connected = false;
+                p_Engine.m_Awaited = 0;
+                p_Engine.setState(State::Unavailable, tr("Speech Dispatcher stopped answering."));
+            });
+            return;
+        }
+        p_Link.utterances.insert(message, utterance);
+        const QList<int> early = p_Link.early.take(message);
+        for (int event : early)
+            p_Link.heard(message, event);
+    });
+}
+
+void SpeechDispatcherEngine::stop()
+{
+    m_Holding = false;
+    if (state() == State::Connecting)
+        return;
+    const bool speaking = m_Awaited != 0;
+    m_Awaited = 0;
+    if (!m_Connected || !speaking)
+        return;
+    m_Link->add([](Link& p_Link) {
+        if (p_Link.connection)
+            spd_cancel(p_Link.connection);
+    });
+    setState(State::Ready);
+}
+
+void SpeechDispatcherEngine::heard(quint64 p_Utterance, int p_Event)
+{
+    if (p_Utterance != m_Awaited)
+        return;
+    switch (p_Event) {
+    case SPD_EVENT_BEGIN:
+        setState(State::Speaking);
+        break;
+    case SPD_EVENT_END:
+        m_Awaited = 0;
+        setState(State::Ready);
+        emit finished();
+        break;
+    case SPD_EVENT_CANCEL:
+        m_Awaited = 0;
+        setState(State::Ready);
+        emit interrupted();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,54 @@
+#ifndef QUORVANE_SPEECHDISPATCHERENGINE_H
+#define QUORVANE_SPEECHDISPATCHERENGINE_H
+
+#include "speechengine.h"
+
+#include <memory>
+
+// Speech through speech-dispatcher, the speech server that Linux screen readers speak through
+// too, over a connection of the program's own.
+//
+// Why not Qt's text-to-speech module here: Debian's speech-dispatcher plug-in of that module
+// (qtspeech5-speechd-plugin and qt6-speech-speechd-plugin alike) stops with spd_cancel_all, and
+// imports neither spd_cancel nor spd_stop (nm -D on its libqtexttospeech_speechd.so): stopping
+// the program's voice would silence every client of the server, Orca included. This engine
+// cancels its own connection's messages only (spd_cancel), and speaks at the priority meant for
+// reading long texts, which a screen reader's messages interrupt at once.
+//
+// Nothing here ever waits for the server on the window's thread: connecting (which may start
+// the server, about two seconds), speaking and cancelling run on a thread of the connection's
+// own, and the library's notifications arrive on its thread; both are handed over to the
+// window's thread as queued calls.
+class SpeechDispatcherEngine : public SpeechEngine
+{
+    Q_OBJECT
+
+public:
+    explicit SpeechDispatcherEngine(QObject* p_Parent);
+    ~SpeechDispatcherEngine() override;
+
+    // Connects to a server that is already running; one that is not is started only when
+    // something is first said.
+    void prepare() override;
+    void say(const QString& p_Text) override;
+    void stop() override;
+
+    struct Link;
+
+private:
+    void open(bool p_MayStartServer);
+    void opened(bool p_Ok, bool p_MayStartServer, const QString& p_Reason);
+    void speak(const QString& p_Text);
+    void heard(quint64 p_Utterance, int p_Event);
+
+    std::shared_ptr<Link> m_Link;
+    bool m_Connected = false;
+    // The last utterance handed over, and the one whose end is awaited (0: none).
+    quint64 m_Utterance = 0;
+    quint64 m_Awaited = 0;
+    // What was said while the connection was still being made.
+    QString m_Held;
+    bool m_Holding = false;
+};
+
+#endif // QUORVANE_SPEECHDISPATCHERENGINE_H

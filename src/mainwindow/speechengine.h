@@ -1,0 +1,70 @@
+#ifndef QUORVANE_SPEECHENGINE_H
+#define QUORVANE_SPEECHENGINE_H
+
+#include <QObject>
+#include <QString>
+
+// A voice the program speaks with: one utterance at a time, which say() replaces and stop()
+// silences. Only the program's own speech is ever stopped; whatever else speaks on the machine,
+// a screen reader above all, is left alone. An engine may find out slowly whether it can speak
+// (a speech server to reach, voices to list); it never holds the caller for that, and says what
+// it found through stateChanged().
+class SpeechEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State {
+        // Not asked yet, or waiting to be started when it is first needed: say() will try.
+        Unknown,
+        // Finding out; say() is held until it knows.
+        Connecting,
+        Ready,
+        Speaking,
+        // It cannot speak; unavailableReason() says why, in words for the reader.
+        Unavailable
+    };
+    Q_ENUM(State)
+
+    explicit SpeechEngine(QObject* p_Parent) : QObject(p_Parent) {}
+
+    State state() const { return m_State; }
+    bool isAvailable() const { return m_State != State::Unavailable; }
+    QString unavailableReason() const { return m_Reason; }
+
+    // Starts finding out whether it can speak, without waiting for it and without starting
+    // anything a reader did not ask for.
+    virtual void prepare() {}
+    // Speaks p_Text in place of whatever this engine is saying.
+    virtual void say(const QString& p_Text) = 0;
+    // Silences this engine's own utterance; finished() does not follow.
+    virtual void stop() = 0;
+
+signals:
+    void stateChanged(SpeechEngine::State p_State);
+    // The utterance was spoken to its end.
+    void finished();
+    // The utterance was cut off by other speech, a screen reader's for one, not by stop().
+    void interrupted();
+
+protected:
+    void setState(State p_State, const QString& p_Reason = QString())
+    {
+        const bool changed = p_State != m_State || p_Reason != m_Reason;
+        m_State = p_State;
+        m_Reason = p_State == State::Unavailable ? p_Reason : QString();
+        if (changed)
+            emit stateChanged(p_State);
+    }
+
+private:
+    State m_State = State::Unknown;
+    QString m_Reason;
+};
+
+// The engine this build speaks with on this machine: speech-dispatcher through its client
+// library on Linux, Qt's text-to-speech module elsewhere (and on Linux when speech-dispatcher is
+// missing and the module has an engine of its own), or one that says why nothing can speak.
+SpeechEngine* systemSpeechEngine(QObject* p_Parent);
+
+#endif // QUORVANE_SPEECHENGINE_H

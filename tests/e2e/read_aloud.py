@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Reading aloud through a real speech-dispatcher, beside Orca.
+
+The program runs on the private desktop of orcadesktop.py, whose speech-dispatcher speaks
+through an output module of the test's own: speech-dispatcher's generic module running a
+command that writes each text it is given to a file and then takes a while, as a voice would.
+Orca speaks through the same server (its strings land in the file too, and in its own record).
+Driven by keys alone, as a reader would:
+  - Ctrl+Shift+U starts reading at the verse shown: the server is given the chapter's name and
+    the verse's text;
+  - once that utterance has finished, the window shows the next verse and the server is given
+    its text; Orca does not speak the verse shown as well;
+  - Ctrl+Shift+U stops it: the server is given no further verse;
+  - the next step is still spoken by Orca: stopping silenced only the program's own speech.
+
+usage: read_aloud.py PROGRAM
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from orcadesktop import ScreenReaderDesktop  # noqa: E402
+from xsession import Failure, XServer, end_process, wait_for  # noqa: E402
+
+FIRST = "In the beginning, God created the heavens and the earth."
+SECOND = "The earth was formless and empty."
+THIRD = "God said,"
+# What Orca says for a step: the verse's reference.
+STEP = re.compile(r"Genesis 1:\d+")
+# How long the test's voice takes over each text.
+UTTERANCE_SECONDS = 4
+
+SPEECHD_CONF = """\
+AddModule "logged" "sd_generic" "logged.conf"
+DefaultModule logged
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+LogLevel 0
+"""
+
+# The generic module puts the text for $DATA into a shell command; the command records it, one
+# text a line, and then sleeps as long as a voice would speak (killed when it is cancelled).
+MODULE_CONF = """\
+GenericExecuteSynth "printf '%%s\\\\n' \\'$DATA\\' >> %(log)s; sleep %(seconds)s"
+GenericLanguage "en" "en" "utf-8"
+AddVoice "en" "MALE1" "logged"
+"""
+
+
+def plain(text):
+    return text.rstrip(".")
+
+
+class Reading:
+    def __init__(self, x, reader, log):
+        self.x = x
+        self.reader = reader
+        self.log = log
+
+    def given(self):
+        """The texts the server has handed to its voice so far."""
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as texts:
+                return texts.read().splitlines()
+        except OSError:
+            return []
+
+    def joined(self):
+        """What the server was given, as one text: the generic module hands a text over a
+        sentence at a time."""
+        return " ".join(line.strip() for line in self.given())
+
+    def wait_given(self, text, timeout):
+        found = wait_for(lambda: text in self.joined(), timeout=timeout)
+        if not found:
+            raise Failure("the server was never given %r; it was given %r"
+                          % (text, self.given()))
+
+    def shown(self, reference):
+        """Whether the window has shown the verse, as Orca saw its label named."""
+        return "accessible-name for [label | %s]" % reference in self.reader.log()
+
+
+def run(program):
+    runtime_log = tempfile.NamedTemporaryFile(prefix="quorvane-spoken-", suffix=".txt",
+                                              delete=False)
+    runtime_log.close()
+    log = runtime_log.name
+    modules = {"logged.conf": MODULE_CONF % {"log": log, "seconds": UTTERANCE_SECONDS}}
+    try:
+        with XServer() as x, ScreenReaderDesktop(x, SPEECHD_CONF, modules) as reader:
+            proc = subprocess.Popen([program], env=reader.program_env(),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                reader.said(0, lambda s: any(plain("Books.") in said for said in s), timeout=60)
+                if not any(plain("Books.") in said for said in reader.spoken()):
+                    raise Failure("Orca never presented the window; it said %r"
+                                  % reader.spoken())
+                session = Reading(x, reader, log)
+                checks(session, proc)
+            finally:
+                end_process(proc, 10)
+    finally:
+        os.unlink(log)
+
+
+def checks(s, proc):
+    started = time.monotonic()
+    s.x.key("ctrl+shift+u")
+    s.wait_given("Genesis 1. " + FIRST, timeout=15)
+    print("  PASS  the key starts reading: the server was given the chapter's name and the verse "
+          "(%.1f s)" % (time.monotonic() - started), flush=True)
+
+    s.wait_given(SECOND, timeout=15)
+    s.reader.said(0, lambda _: s.shown("Genesis 1:2"), timeout=10)
+    if not s.shown("Genesis 1:2"):
+        raise Failure("the window did not show Genesis 1:2 after the first verse was read")
+    orca = " ".join(s.reader.spoken())
+    if plain("Genesis 1:2.") in orca:
+        raise Failure("Orca spoke the verse being read as well: %r" % s.reader.spoken())
+    print("  PASS  the window shows the next verse once the first is read, and Orca does not "
+          "speak it again", flush=True)
+
+    # Orca speaks while a verse is being read (the focus moves), and the key stops the reading
+    # right after: Orca's words must still reach the voice.
+    chunks = len(s.given())
+    wait_for(lambda: len(s.given()) > chunks, timeout=3 * UTTERANCE_SECONDS)
+    mark = len(s.reader.spoken())
+    s.x.key("shift+Tab")
+    time.sleep(1.0)
+    s.x.key("ctrl+shift+u")
+    stopped = len(s.given())
+    s.reader.said(mark, lambda said: any(t.strip() for t in said), timeout=10)
+    orca_words = [t for t in s.reader.spoken()[mark:] if len(t.strip()) > 3]
+    if not orca_words:
+        raise Failure("Orca said nothing when the focus moved")
+    time.sleep(2 * UTTERANCE_SECONDS + 1)
+    later = [line for line in s.given()[stopped:] if THIRD in line or SECOND in line]
+    if later:
+        raise Failure("after the key stopped the reading the server was still given %r" % later)
+    heard = " ".join(line.strip() for line in s.given()[chunks:])
+    if not any(plain(word).split(".")[0] in heard for word in orca_words):
+        raise Failure("stopping the reading silenced Orca: it said %r, the server was given %r"
+                      % (orca_words, s.given()[chunks:]))
+    if proc.poll() is not None:
+        raise Failure("the program ended (%s)" % proc.returncode)
+    print("  PASS  the key stops it: no further verse was given to the server, and Orca's words "
+          "said just before were still spoken (%r)" % orca_words[0], flush=True)
+
+    mark = len(s.reader.spoken())
+    given = len(s.given())
+    s.x.key("alt+Right")
+
+    def stepped(said):
+        return [m.group(0) for t in said for m in [STEP.search(t)] if m]
+    s.reader.said(mark, stepped, timeout=15)
+    spoken = stepped(s.reader.spoken()[mark:])
+    if not spoken:
+        raise Failure("after reading stopped, Orca did not speak the next step; it said %r"
+                      % s.reader.spoken()[mark:])
+    if not wait_for(lambda: spoken[0] in " ".join(s.given()[given:]), timeout=15):
+        raise Failure("Orca's words for the step (%r) never reached the voice: %r"
+                      % (spoken[0], s.given()[given:]))
+    print("  PASS  after reading stopped, Orca speaks the next step", flush=True)
+
+
+def main():
+    started = time.monotonic()
+    try:
+        run(sys.argv[1])
+    except Failure as failure:
+        print("  FAIL  %s" % failure, flush=True)
+        return 1
+    print("  %.0f s" % (time.monotonic() - started))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

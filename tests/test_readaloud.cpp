@@ -1,0 +1,484 @@
+// Reading aloud in the real window over the whole text, with an engine of the test's own behind
+// the program's speech interface: what is handed to the engine for each verse, where the window
+// follows, how reading starts and stops, and what happens when nothing can speak.
+#include "readingaloud.h"
+#include "scriptedengine.h"
+#include "testsupport.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+QPointer<ScriptedEngine> s_Engine;
+// Why the next window's engine cannot speak; empty: it can.
+QString s_Unavailable;
+
+const QString John316 = QStringLiteral(
+    "For God so loved the world, that he gave his only born Son, that whoever believes in him "
+    "should not perish, but have eternal life.");
+const QString John317 =
+    QString::fromUtf8("For God didn\u2019t send his Son into the world to judge the world, but "
+                      "that the world should be saved through him.");
+
+} // namespace
+
+class TestReadAloud : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void whatIsRead_data();
+    void whatIsRead();
+    void endOfTheText();
+    void startAndStop_data();
+    void startAndStop();
+    void escapeStopsBeforeAnythingElse();
+    void openedVerseIsWhereReadingGoesOn_data();
+    void openedVerseIsWhereReadingGoesOn();
+    void cutOffVerseIsReadAgain();
+    void nothingCanSpeak_data();
+    void nothingCanSpeak();
+    void engineLostWhileReading();
+
+private:
+    void makeWindow();
+    void goTo(const QString& p_Reference);
+    // Opens the context menu of p_Widget from the keyboard and picks the entry p_Entry; returns
+    // every entry's words, and the picked one's state through the pointers.
+    QStringList pickFromMenu(QWidget* p_Widget, const QString& p_Entry, bool* p_Enabled = nullptr,
+                             QString* p_Tip = nullptr);
+    QString shownName() const { return ui->name_edit->text(); }
+    ReadingAloud* reading() const { return m_Window->findChild<ReadingAloud*>(); }
+
+    MainWindow* m_Window = nullptr;
+    Ui::MainWindow* ui = nullptr;
+};
+
+void TestReadAloud::initTestCase()
+{
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+    ReadingAloud::setEngineFactory([](QObject* p_Parent) -> SpeechEngine* {
+        s_Engine = new ScriptedEngine(p_Parent, s_Unavailable);
+        return s_Engine;
+    });
+}
+
+void TestReadAloud::init()
+{
+    s_Unavailable.clear();
+    makeWindow();
+}
+
+void TestReadAloud::makeWindow()
+{
+    delete m_Window;
+    m_Window = new MainWindow;
+    ui = MainWindowInspector(*m_Window).ui();
+    m_Window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_Window));
+    QApplication::setActiveWindow(m_Window);
+    QVERIFY(s_Engine);
+    QCOMPARE(shownName(), QStringLiteral("Genesis 1:1"));
+}
+
+void TestReadAloud::cleanup()
+{
+    delete m_Window;
+    m_Window = nullptr;
+}
+
+// Goes to a typed reference, as a reader does: the verse shown and current in the chapter tree.
+void TestReadAloud::goTo(const QString& p_Reference)
+{
+    ui->search_edit->setFocus();
+    ui->search_edit->selectAll();
+    QTest::keyClicks(ui->search_edit, p_Reference);
+    QVERIFY(searchFinished(*m_Window));
+    QTest::keyClick(ui->search_edit, Qt::Key_Return);
+}
+
+QStringList TestReadAloud::pickFromMenu(QWidget* p_Widget, const QString& p_Entry, bool* p_Enabled,
+                                        QString* p_Tip)
+{
+    QStringList entries;
+    QTimer::singleShot(0, this, [&]() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* picked = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            entries << action->text();
+            if (action->text() == p_Entry)
+                picked = action;
+        }
+        if (picked && p_Enabled)
+            *p_Enabled = picked->isEnabled();
+        if (picked && p_Tip)
+            *p_Tip = picked->toolTip();
+        if (picked && picked->isEnabled())
+            menu->setActiveAction(picked);
+        else
+            menu->setActiveAction(nullptr);
+        QTest::keyClick(menu, picked && picked->isEnabled() ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    p_Widget->setFocus();
+    QTest::keyClick(p_Widget, Qt::Key_F10, Qt::ShiftModifier);
+    // The offscreen platform gives the window no activation back when the menu closes; a
+    // desktop does, and shortcuts work only in the active window.
+    QApplication::setActiveWindow(m_Window);
+    return entries;
+}
+
+// What is handed to the engine from a start verse on, utterance after utterance (each one
+// finished before the next), and the verse the window shows with the last of them.
+void TestReadAloud::whatIsRead_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("spoken");
+    QTest::addColumn<QString>("shownLast");
+
+    QTest::newRow("mid-chapter") << "John 3:16" << QStringList({John316, John317}) << "John 3:17";
+    QTest::newRow("last verse of a chapter: the next chapter's name first")
+        << "John 3:36"
+        << QStringList(
+               {QString::fromUtf8("One who believes in the Son has eternal life, but one who "
+                                  "disobeys the Son won\u2019t see life, but the wrath of God "
+                                  "remains on him.\u201d"),
+                QStringLiteral("John 4. Therefore when the Lord knew that the Pharisees had heard "
+                               "that Jesus was making and baptizing more disciples than John")})
+        << "John 4:1";
+    QTest::newRow("last verse of a book: the next book's first chapter")
+        << "Gen 50:26"
+        << QStringList({QStringLiteral("So Joseph died, being one hundred ten years old, and they "
+                                       "embalmed him, and he was put in a coffin in Egypt."),
+                        QStringLiteral("Exodus 1. Now these are the names of the sons of Israel, "
+                                       "who came into Egypt (every man and his household came "
+                                       "with Jacob):")})
+        << "Exodus 1:1";
+    // The title is the start of the verse's text, and read as such; its lines are pauses.
+    QTest::newRow("psalm with a title")
+        << "Ps 23"
+        << QStringList({QStringLiteral("Psalms 23. A Psalm by David. Yahweh is my shepherd; I "
+                                       "shall lack nothing."),
+                        QStringLiteral("He makes me lie down in green pastures. He leads me "
+                                       "beside still waters.")})
+        << "Psalms 23:2";
+    // A speaker's name on a line of its own, with no punctuation to pause at.
+    QTest::newRow("line breaks, one after a speaker's name")
+        << "Song 1:2"
+        << QStringList({QStringLiteral("Beloved, Let him kiss me with the kisses of his mouth; "
+                                       "for your love is better than wine.")})
+        << "Song of Solomon 1:2";
+    QTest::newRow("line breaks after punctuation")
+        << "Ps 3:2"
+        << QStringList({QString::fromUtf8("Many there are who say of my soul, \u201cThere is no "
+                                          "help for him in God.\u201d Selah.")})
+        << "Psalms 3:2";
+}
+
+void TestReadAloud::whatIsRead()
+{
+    QFETCH(QString, start);
+    QFETCH(QStringList, spoken);
+    QFETCH(QString, shownLast);
+
+    goTo(start);
+    ui->book_box->setFocus();
+    QTest::keyClick(ui->book_box, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(reading()->isReading());
+    for (int n = 1; n < spoken.size(); ++n)
+        s_Engine->finish();
+    QCOMPARE(s_Engine->said, spoken);
+    for (const QString& text : s_Engine->said)
+        QVERIFY2(!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')),
+                 qPrintable(text));
+    // The window follows as going to a reference does: book list and chapter tree current.
+    QCOMPARE(shownName(), shownLast);
+    QCOMPARE(ui->contents_list->currentItem()->text(0), shownLast);
+    QCOMPARE(ui->book_box->currentItem()->text(), shownLast.section(QLatin1Char(' '), 0, -2));
+    QVERIFY(ui->book_box->hasFocus());
+}
+
+// The last verse of the book list is the end: no going round to Genesis.
+void TestReadAloud::endOfTheText()
+{
+    QSignalSpy told(reading(), &ReadingAloud::told);
+    goTo(QStringLiteral("Rev 22:20"));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    s_Engine->finish();
+    QCOMPARE(shownName(), QStringLiteral("Revelation 22:21"));
+    s_Engine->finish();
+    QVERIFY(!reading()->isReading());
+    QCOMPARE(s_Engine->said.size(), 2);
+    QCOMPARE(shownName(), QStringLiteral("Revelation 22:21"));
+    QCOMPARE(told.size(), 1);
+}
+
+// Each way in, each way out. "from" is where the reading starts: the shown verse (key, the
+// reading area's menu), a verse row or a chapter row of the chapter tree, a hit in the results.
+void TestReadAloud::startAndStop_data()
+{
+    QTest::addColumn<QString>("startBy");
+    QTest::addColumn<QString>("stopBy");
+    QTest::addColumn<QString>("firstShown");
+
+    QTest::newRow("key, key") << "key"
+                              << "key"
+                              << "John 3:16";
+    QTest::newRow("key, Escape") << "key"
+                                 << "escape"
+                                 << "John 3:16";
+    QTest::newRow("reading area's menu, menu") << "reading menu"
+                                               << "menu"
+                                               << "John 3:16";
+    QTest::newRow("verse row's menu, key") << "verse row menu"
+                                           << "key"
+                                           << "John 3:18";
+    QTest::newRow("chapter row's menu, Escape") << "chapter row menu"
+                                                << "escape"
+                                                << "John 2:1";
+    QTest::newRow("hit's menu, menu") << "hit menu"
+                                      << "menu"
+                                      << "John 11:35";
+}
+
+void TestReadAloud::startAndStop()
+{
+    QFETCH(QString, startBy);
+    QFETCH(QString, stopBy);
+    QFETCH(QString, firstShown);
+
+    QSignalSpy changed(reading(), &ReadingAloud::readingChanged);
+    if (startBy == QLatin1String("hit menu")) {
+        ui->search_edit->setFocus();
+        QTest::keyClicks(ui->search_edit, QStringLiteral("Jesus wept"));
+        QVERIFY(searchFinished(*m_Window));
+        const auto rows = ui->found_tree->findItems(QStringLiteral("John 11:35"),
+                                                    Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY(!rows.isEmpty());
+        ui->found_tree->setCurrentItem(rows.first());
+        const QStringList entries = pickFromMenu(ui->found_tree, QStringLiteral("Read Aloud"));
+        QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "Read Aloud"}));
+    } else {
+        goTo(QStringLiteral("John 3:16"));
+        if (startBy == QLatin1String("key")) {
+            QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        } else if (startBy == QLatin1String("reading menu")) {
+            pickFromMenu(ui->scrollArea, QStringLiteral("Read Aloud"));
+        } else {
+            const QString row = startBy == QLatin1String("verse row menu") ? "John 3:18" : "John 2";
+            const auto rows =
+                ui->contents_list->findItems(row, Qt::MatchExactly | Qt::MatchRecursive);
+            QVERIFY(!rows.isEmpty());
+            ui->contents_list->setCurrentItem(rows.first());
+            pickFromMenu(ui->contents_list, QStringLiteral("Read Aloud"));
+        }
+    }
+    QVERIFY(reading()->isReading());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(shownName(), firstShown);
+    QCOMPARE(s_Engine->said.size(), 1);
+    QVERIFY(s_Engine->said.constFirst().endsWith(
+        MainWindowInspector(*m_Window).currentVerse()->getText(0).section(QLatin1Char('\n'), -1)));
+    s_Engine->finish();
+    QCOMPARE(s_Engine->said.size(), 2);
+
+    const QString searched = ui->search_edit->text();
+    const int stopsBefore = s_Engine->stops;
+    if (stopBy == QLatin1String("key")) {
+        QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    } else if (stopBy == QLatin1String("escape")) {
+        QTest::keyClick(ui->search_edit, Qt::Key_Escape);
+        // Escape did nothing else: the search is as it was.
+        QCOMPARE(ui->search_edit->text(), searched);
+    } else {
+        QStringList entries = pickFromMenu(ui->scrollArea, QStringLiteral("Stop Reading"));
+        QCOMPARE(entries.constLast(), QStringLiteral("Stop Reading"));
+    }
+    QVERIFY(!reading()->isReading());
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(s_Engine->stops, stopsBefore + 1);
+    // A late end of the stopped utterance reads nothing further.
+    const int said = s_Engine->said.size();
+    emit s_Engine->finished();
+    QCOMPARE(s_Engine->said.size(), said);
+}
+
+// Escape while reading stops it and nothing else; the next Escape empties the search field as
+// it always does.
+void TestReadAloud::escapeStopsBeforeAnythingElse()
+{
+    ui->search_edit->setFocus();
+    QTest::keyClicks(ui->search_edit, QStringLiteral("light"));
+    QVERIFY(searchFinished(*m_Window));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(reading()->isReading());
+    QTest::keyClick(ui->search_edit, Qt::Key_Escape);
+    QVERIFY(!reading()->isReading());
+    QCOMPARE(ui->search_edit->text(), QStringLiteral("light"));
+    QTest::keyClick(ui->search_edit, Qt::Key_Escape);
+    QCOMPARE(ui->search_edit->text(), QString());
+}
+
+// A verse the reader opens while reading is read at once, and the reading goes on from it.
+void TestReadAloud::openedVerseIsWhereReadingGoesOn_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("next");
+
+    QTest::newRow("a step") << "step"
+                            << "John 3:17"
+                            << "John 3:18";
+    QTest::newRow("a step back") << "step back"
+                                 << "John 3:15"
+                                 << "John 3:16";
+    QTest::newRow("a typed reference") << "Ps 23:2"
+                                       << "Psalms 23:2"
+                                       << "Psalms 23:3";
+    QTest::newRow("a click in the chapter tree") << "click"
+                                                 << "John 3:30"
+                                                 << "John 3:31";
+}
+
+void TestReadAloud::openedVerseIsWhereReadingGoesOn()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, opened);
+    QFETCH(QString, next);
+
+    goTo(QStringLiteral("John 3:16"));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(s_Engine->said, QStringList({John316}));
+    if (how == QLatin1String("step")) {
+        ui->next_button->click();
+    } else if (how == QLatin1String("step back")) {
+        ui->prev_button->click();
+    } else if (how == QLatin1String("click")) {
+        const auto rows =
+            ui->contents_list->findItems(opened, Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY(!rows.isEmpty());
+        ui->contents_list->scrollToItem(rows.first());
+        const QRect rect = ui->contents_list->visualItemRect(rows.first());
+        QTest::mouseClick(ui->contents_list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          rect.center());
+    } else {
+        goTo(how);
+    }
+    QCOMPARE(shownName(), opened);
+    // Once the change that showed it is complete, it is read in place of the verse before.
+    QTRY_COMPARE(s_Engine->said.size(), 2);
+    const BibleElement* shown = MainWindowInspector(*m_Window).currentVerse();
+    QCOMPARE(shown->getName(), opened);
+    QVERIFY2(s_Engine->said.constLast().startsWith(shown->getText(0).left(30)),
+             qPrintable(s_Engine->said.constLast()));
+    QVERIFY(reading()->isReading());
+    s_Engine->finish();
+    QCOMPARE(shownName(), next);
+    QCOMPARE(s_Engine->said.size(), 3);
+    // The reading's own steps are not taken for the reader's: nothing is read twice.
+    QTest::qWait(20);
+    QCOMPARE(s_Engine->said.size(), 3);
+}
+
+// A verse cut off by other speech (a screen reader's) is read again; cut off again and again, the
+// reading gives way and says so.
+void TestReadAloud::cutOffVerseIsReadAgain()
+{
+    QSignalSpy told(reading(), &ReadingAloud::told);
+    goTo(QStringLiteral("John 3:16"));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    s_Engine->cutOff();
+    QCOMPARE(s_Engine->said, QStringList({John316, John316}));
+    s_Engine->finish();
+    QCOMPARE(s_Engine->said.constLast(), John317);
+    // Each verse starts with a clean slate.
+    s_Engine->cutOff();
+    s_Engine->cutOff();
+    QVERIFY(reading()->isReading());
+    QCOMPARE(s_Engine->said, QStringList({John316, John316, John317, John317, John317}));
+    s_Engine->cutOff();
+    QVERIFY(!reading()->isReading());
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(shownName(), QStringLiteral("John 3:17"));
+}
+
+// No engine: the key tells the reader why through the spoken status; the menu's entry is there,
+// disabled, with the reason as its tip; nothing reads.
+void TestReadAloud::nothingCanSpeak_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no server") << "Speech Dispatcher is not installed.";
+    QTest::newRow("no voice") << "Speech Dispatcher has no voice.";
+}
+
+void TestReadAloud::nothingCanSpeak()
+{
+    QFETCH(QString, reason);
+    s_Unavailable = reason;
+    makeWindow();
+    QSignalSpy told(reading(), &ReadingAloud::told);
+
+    ui->book_box->setFocus();
+    QTest::keyClick(ui->book_box, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!reading()->isReading());
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.constFirst().constFirst().toString(), reason);
+    // The reader hears it: the window's spoken status carries it.
+    auto* message = m_Window->findChild<QWidget*>(QStringLiteral("spoken_message"));
+    QVERIFY(message);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(message);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), reason);
+
+    bool enabled = true;
+    QString tip;
+    const QStringList entries =
+        pickFromMenu(ui->scrollArea, QStringLiteral("Read Aloud"), &enabled, &tip);
+    QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "Read Aloud"}));
+    QVERIFY(!enabled);
+    QCOMPARE(tip, reason);
+    QVERIFY(!reading()->isReading());
+    QVERIFY(s_Engine->said.isEmpty());
+    QCOMPARE(shownName(), QStringLiteral("Genesis 1:1"));
+}
+
+// The engine goes away while reading (the server ended): the reading stops and says why.
+void TestReadAloud::engineLostWhileReading()
+{
+    QSignalSpy told(reading(), &ReadingAloud::told);
+    goTo(QStringLiteral("John 3:16"));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(reading()->isReading());
+    s_Engine->lose(QStringLiteral("Speech Dispatcher stopped answering."));
+    QVERIFY(!reading()->isReading());
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.constFirst().constFirst().toString(),
+             QStringLiteral("Speech Dispatcher stopped answering."));
+    // The key now tells the same, and reads nothing.
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!reading()->isReading());
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(s_Engine->said.size(), 1);
+}
+
+QTEST_MAIN(TestReadAloud)
+#include "test_readaloud.moc"
