@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QPointer>
+#include <QRegExp>
 #include <QRegularExpression>
 #include <QtTest>
 #include <memory>
@@ -132,13 +133,36 @@ private slots:
         QTest::qWait(100);
         QVERIFY(search->isRunning());
         QVERIFY(!search->workersIdle());
+        // What the whole search takes here, from the engine's time on the first verses: the
+        // same machine, as busy, under the same memory checker, if any.
+        const QList<BibleElement*>& books = MainWindowInspector(*window).books();
+        const QRegExp engine(ui->search_edit->text(), Qt::CaseInsensitive);
+        int verses = 0;
+        int timed = 0;
         QElapsedTimer clock;
         clock.start();
+        for (const BibleElement* book : books) {
+            for (const BibleElement* chapter : book->getChildren()) {
+                for (const BibleElement* verse : chapter->getChildren()) {
+                    if (timed < 100 && verse->textCount() > 0) {
+                        QRegExp(engine).indexIn(verse->getText(0));
+                        ++timed;
+                    }
+                    ++verses;
+                }
+            }
+        }
+        const double wholeSearch = double(clock.elapsed()) * verses / qMax(1, timed);
+
+        clock.restart();
         ui->close_button->click();
         QVERIFY(!window->isVisible());
         window.reset();
         // Within the call of the engine the worker is inside, not the rest of the search.
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < wholeSearch / 4,
+                 qPrintable(QStringLiteral("closing took %1 ms, the search %2 ms")
+                                .arg(clock.elapsed())
+                                .arg(qRound(wholeSearch))));
     }
 };
 
