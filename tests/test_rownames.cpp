@@ -172,6 +172,11 @@ QTreeWidgetItem* TestRowNames::showRow(bool p_Results, const QString& p_Query,
         font.setPointSizeF(font.pointSizeF() * p_Scale);
         tree->setFont(font);
     }
+    // A place's rows (a range's verses) are made when it is opened, as a reader opens it.
+    if (p_Results) {
+        for (int r = 0; r < tree->topLevelItemCount(); ++r)
+            tree->topLevelItem(r)->setExpanded(true);
+    }
     // The view lays its rows out anew from the event loop.
     QCoreApplication::processEvents();
     const QList<QTreeWidgetItem*> rows =
