@@ -108,7 +108,7 @@ bool SapiEngine::make()
     Held<ISpObjectToken> english;
     const HRESULT listed = listVoices(voices, english);
     if (FAILED(listed)) {
-        fail(tr("No voice can speak: the list of Windows' voices could not be read."), listed);
+        fail(tr("No voice can speak: the list of Windows' voices could not be read"), listed);
         return false;
     }
     if (voices == 0) {
@@ -119,7 +119,7 @@ bool SapiEngine::make()
     const HRESULT made =
         CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice, voice.outVoid());
     if (FAILED(made)) {
-        fail(tr("No voice can speak: Windows' speech service could not be started."), made);
+        fail(tr("No voice can speak: Windows' speech service could not be started"), made);
         return false;
     }
     // Without an English voice, or if it cannot be chosen, the reader's default voice speaks.
@@ -128,7 +128,7 @@ bool SapiEngine::make()
     Held<ISpObjectToken> chosen;
     const HRESULT asked = voice->GetVoice(chosen.out());
     if (FAILED(asked) || !chosen.get()) {
-        fail(tr("No voice can speak: Windows' speech service has no voice to speak with."),
+        fail(tr("No voice can speak: Windows' speech service has no voice to speak with"),
              FAILED(asked) ? asked : E_FAIL);
         return false;
     }
@@ -148,7 +148,7 @@ void SapiEngine::say(const QString& p_Text)
     const HRESULT spoken =
         m_Voice->Speak(text.c_str(), SPF_ASYNC | SPF_PURGEBEFORESPEAK | SPF_IS_NOT_XML, &m_Stream);
     if (FAILED(spoken)) {
-        fail(tr("No voice can speak: Windows' voice refused to speak."), spoken);
+        fail(tr("No voice can speak: Windows' voice refused to speak"), spoken);
         return;
     }
     setState(State::Speaking);
@@ -175,7 +175,7 @@ void SapiEngine::check()
         CoTaskMemFree(bookmark);
     if (FAILED(asked)) {
         m_Watch->stop();
-        fail(tr("No voice can speak: Windows' voice stopped answering."), asked);
+        fail(tr("No voice can speak: Windows' voice stopped answering"), asked);
         return;
     }
     if (!(status.dwRunningState & SPRS_DONE) || status.ulCurrentStream < m_Stream)
@@ -189,7 +189,7 @@ void SapiEngine::fail(const QString& p_Why, long p_Result)
 {
     m_Watch->stop();
     //: %1 is why no voice can speak, %2 the error code Windows gave, for those who look it up.
-    setState(State::Unavailable, tr("%1 (Windows error 0x%2)")
+    setState(State::Unavailable, tr("%1 (Windows error 0x%2).")
                                      .arg(p_Why)
                                      .arg(static_cast<quint32>(p_Result), 8, 16, QLatin1Char('0')));
 }
