@@ -50,9 +50,9 @@ if(QUORVANE_QT_MAJOR STREQUAL "5" AND UNIX AND NOT APPLE)
     set(QUORVANE_QT_X11 Qt::X11Extras)
 endif()
 
-# Reading aloud speaks through Qt's text-to-speech module on Windows, and on Linux where
-# speech-dispatcher is missing. A Linux build is never made without it; a cross build takes it if
-# its toolkit has it.
+# Reading aloud speaks through Qt's text-to-speech module on Linux where speech-dispatcher is
+# missing. A Linux build is never made without it; a cross build takes it if its toolkit has it,
+# though Windows speaks through SAPI directly (SapiEngine).
 set(QUORVANE_QT_SPEECH)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
     quorvane_find_qt(TextToSpeech)

@@ -96,3 +96,13 @@ add_test(NAME windows_program_accessibility
 set_tests_properties(windows_program_scales windows_program_accessibility PROPERTIES
     TIMEOUT 900
     LABELS "windows;windows-program")
+
+# Reading aloud under wine, whose speech service has a voice that cannot speak: the program must
+# find that out without hanging, with the voice and with no voice at all.
+add_test(NAME windows_program_read_aloud
+    COMMAND ${QUORVANE_WINE_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_read_aloud.py
+            ${_windows_program} ${CMAKE_CURRENT_BINARY_DIR}/wine-read-aloud
+            ${_windows_shots}/read-aloud)
+set_tests_properties(windows_program_read_aloud PROPERTIES
+    TIMEOUT 600
+    LABELS "windows;windows-program")

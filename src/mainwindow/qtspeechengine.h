@@ -5,9 +5,9 @@
 
 class QTextToSpeech;
 
-// Speech through Qt's text-to-speech module: on Windows its SAPI engine, the voices every
-// Windows has. Written against what Qt 5.15's and Qt 6's QTextToSpeech both offer, so that the
-// Windows build, made with Qt 5.15, speaks through the same class as the Linux builds compile.
+// Speech through Qt's text-to-speech module, on Linux where speech-dispatcher is missing (and
+// wherever a build has the module but no engine of its own). Written against what Qt 5.15's and
+// Qt 6's QTextToSpeech both offer.
 //
 // The module knows only its own states, Ready and Speaking: an utterance has finished when the
 // engine is ready again after speaking it, and what another program says cannot be told apart

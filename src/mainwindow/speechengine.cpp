@@ -1,5 +1,8 @@
 #include "speechengine.h"
 
+#ifdef QUORVANE_HAVE_SAPI
+#include "sapiengine.h"
+#endif
 #ifdef QUORVANE_HAVE_SPEECHD
 #include "speechdispatcherengine.h"
 #endif
@@ -28,7 +31,11 @@ public:
 
 SpeechEngine* systemSpeechEngine(QObject* p_Parent)
 {
-#if defined(QUORVANE_HAVE_SPEECHD)
+#if defined(QUORVANE_HAVE_SAPI)
+    // Windows' own voices, through SAPI directly, even where Qt's module is there as well: the
+    // one engine that is built with every Windows build and behaves the same in each.
+    return new SapiEngine(p_Parent);
+#elif defined(QUORVANE_HAVE_SPEECHD)
 #if defined(QUORVANE_HAVE_QTSPEECH)
     // Without speech-dispatcher, an engine of Qt's module that does not need it (Flite) still
     // speaks; with speech-dispatcher, Qt's engine for it would stop every client's speech.
