@@ -486,6 +486,13 @@ void TestReadingAids::longRangeTypedKeyByKey()
     QCOMPARE(row->childCount(), 1533);
     QCOMPARE(row->child(0)->text(0), QStringLiteral("Genesis 1:1"));
     QCOMPARE(row->child(1532)->text(0), QStringLiteral("Genesis 50:26"));
+
+    // The next search takes the opened row off with the rest, and all of it is freed: the rows
+    // made when it was opened count as well.
+    type(QStringLiteral("zzzzq"));
+    VerseSearch* search = MainWindowInspector(*m_Window).search();
+    QTRY_VERIFY_WITH_TIMEOUT(!search->isFreeing(), 10000);
+    QCOMPARE(search->backlog(), 0);
 }
 
 void TestReadingAids::steppingGoesOnFromReference()

@@ -68,8 +68,10 @@ void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_
     detachTree();
     if (!p_Leading.isEmpty()) {
         m_Tree->addTopLevelItems(p_Leading);
-        for (const QTreeWidgetItem* item : p_Leading)
-            m_TreeItems += 1 + item->childCount();
+        // Their rows beneath may be made later, when a reader opens them: counted when the
+        // tree is taken off.
+        m_TreeItems += p_Leading.size();
+        m_Leading = p_Leading;
     }
     m_Reported = false;
     const auto matcher = std::make_shared<const VerseMatcher>(indexFor(p_Books), p_Pattern);
@@ -148,6 +150,9 @@ void VerseSearch::scheduleSlice()
 // later, a few at a time.
 void VerseSearch::detachTree()
 {
+    for (const QTreeWidgetItem* item : qAsConst(m_Leading))
+        m_TreeItems += item->childCount();
+    m_Leading.clear();
     m_Discarded += m_Tree->invisibleRootItem()->takeChildren();
     m_Backlog += m_TreeItems;
     m_TreeItems = 0;
@@ -161,7 +166,10 @@ void VerseSearch::detachTree()
 
 void VerseSearch::freeItems(const QElapsedTimer& p_Clock, int p_Until, int p_Keep)
 {
-    while (!m_Discarded.isEmpty() && m_Backlog > p_Keep && p_Clock.elapsed() < p_Until) {
+    // With nothing to keep, everything goes, whatever the count says: a count short of the
+    // items would otherwise leave some waiting for good, and the slices running for them.
+    while (!m_Discarded.isEmpty() && (m_Backlog > p_Keep || p_Keep == 0) &&
+           p_Clock.elapsed() < p_Until) {
         QTreeWidgetItem* item = m_Discarded.takeLast();
         // A book goes chapter by chapter, so that no step frees thousands of items (Psalms
         // holds 2,461 verses); a chapter goes whole.
@@ -170,6 +178,8 @@ void VerseSearch::freeItems(const QElapsedTimer& p_Clock, int p_Until, int p_Kee
         m_Backlog -= 1 + item->childCount();
         delete item;
     }
+    if (m_Discarded.isEmpty())
+        m_Backlog = 0;
 }
 
 // Turns the hits not yet shown into items, a chunk at a time until the budget is spent. Within a

@@ -102,6 +102,8 @@ private:
     // Items of earlier trees, detached and not yet freed, and how many items they hold.
     QList<QTreeWidgetItem*> m_Discarded;
     int m_Backlog = 0;
+    // The rows that went first in the tree now shown (the places of a typed reference).
+    QList<QTreeWidgetItem*> m_Leading;
 };
 
 #endif // QUORVANE_VERSESEARCH_H
