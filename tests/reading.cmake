@@ -6,6 +6,9 @@ target_compile_definitions(test_about PRIVATE QUORVANE_COPYRIGHT="${QUORVANE_COP
 # copying, the marks in a hit shown and the size of the type, in the real window over the whole
 # text.
 quorvane_add_test(test_readingaids SOURCES test_readingaids.cpp)
+# What a row of the result tree is, and the rows a place makes when it is opened, on rows made
+# as the window makes them, without a window.
+quorvane_add_test(test_resultrows SOURCES test_resultrows.cpp)
 # The trees' rows at their real width over the whole text: what is drawn of a long name, and
 # the tooltip of a row cut short.
 quorvane_add_test(test_rownames SOURCES test_rownames.cpp)

@@ -14,11 +14,6 @@
 
 namespace {
 
-QString tr(const char* p_Text)
-{
-    return QCoreApplication::translate("MainWindow", p_Text);
-}
-
 // What Return in the search field walks through: the rows of a typed reference, then the hits.
 // The rows beneath a place's row belong to that row.
 bool opensFromSearchField(const QTreeWidgetItem* p_Row)
