@@ -1,6 +1,8 @@
 #include "speechdispatcherengine.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
@@ -122,6 +124,32 @@ bool serverInstalled()
     return !QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher")).isEmpty();
 }
 
+// Whether the server's own socket, where the client library would look for it, is plainly not
+// there: then no connection is tried at all. The library copies a string that it never frees on
+// each failed attempt, and asking at every start of the program, with no server running, would
+// lose one each time. An address the library reaches otherwise (a network socket named in
+// SPEECHD_ADDRESS) is always tried.
+bool serverSocketMissing()
+{
+    const QByteArray address = qgetenv("SPEECHD_ADDRESS");
+    QString socket;
+    if (!address.isEmpty()) {
+        const QByteArray unixSocket("unix_socket:");
+        if (!address.startsWith(unixSocket))
+            return false;
+        socket = QString::fromLocal8Bit(address.mid(unixSocket.size()));
+    } else {
+        // The library's default: the user's runtime folder, else the cache folder.
+        QByteArray base = qgetenv("XDG_RUNTIME_DIR");
+        if (base.isEmpty())
+            base = qgetenv("XDG_CACHE_HOME");
+        const QString folder = base.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache")
+                                              : QString::fromLocal8Bit(base);
+        socket = folder + QStringLiteral("/speech-dispatcher/speechd.sock");
+    }
+    return !socket.isEmpty() && !QFileInfo::exists(socket);
+}
+
 // Whether the server has an output module that speaks: a bare installation has only the dummy
 // module, which plays a recorded message saying that speech is not set up, whatever it is
 // asked to say.
@@ -140,10 +168,13 @@ bool hasVoice(SPDConnection* p_Connection)
 // Opens the connection; false and why not when there is none.
 bool openConnection(Link& p_Link, bool p_MayStartServer, QString* p_Reason, bool* p_MayStart)
 {
-    char* error = nullptr;
-    SPDConnection* connection = spd_open2("quorvane", "reading", nullptr, SPD_MODE_THREADED,
-                                          nullptr, p_MayStartServer ? 1 : 0, &error);
-    std::free(error);
+    SPDConnection* connection = nullptr;
+    if (p_MayStartServer || !serverSocketMissing()) {
+        char* error = nullptr;
+        connection = spd_open2("quorvane", "reading", nullptr, SPD_MODE_THREADED, nullptr,
+                               p_MayStartServer ? 1 : 0, &error);
+        std::free(error);
+    }
     if (!connection) {
         const bool installed = serverInstalled();
         *p_MayStart = installed && !p_MayStartServer;
