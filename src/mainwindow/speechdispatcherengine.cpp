@@ -1,5 +1,7 @@
 #include "speechdispatcherengine.h"
 
+#include "threadhandover.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -61,8 +63,16 @@ struct SpeechDispatcherEngine::Link
         if (!engine)
             return;
         SpeechDispatcherEngine* target = engine;
+        // The call is made here and run and freed on the engine's thread; the toolkit's event
+        // queue orders the two, with a lock that ThreadSanitizer does not see.
+        QUORVANE_HANDOVER_RELEASE(target);
         QMetaObject::invokeMethod(
-            target, [target, p_Call]() { p_Call(*target); }, Qt::QueuedConnection);
+            target,
+            [target, p_Call]() {
+                QUORVANE_HANDOVER_ACQUIRE(target);
+                p_Call(*target);
+            },
+            Qt::QueuedConnection);
     }
 
     void add(std::function<void(Link&)> p_Job)
