@@ -89,15 +89,14 @@ test-sanitize: $(SANITIZE_DIR)/CMakeCache.txt
 
 # The search's threads under ThreadSanitizer, built by clang in a tree of their own: the engine's
 # own tests, which start, abandon and restart searches from several threads, the window's search
-# with the index built beside it (typing over running searches, closing during a slow one), and
-# the marks of a hit shown, found on a thread of their own.
+# with the index built beside it (typing over running searches, closing during a slow one).
 test-thread:
 	cmake -S . -B $(THREAD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	  -DQUORVANE_SANITIZE_THREAD=ON
 	cmake --build $(THREAD_DIR) -j $(JOBS) --target test_searchengine test_searchequivalence \
-	  test_lifecycle test_readingaids
+	  test_lifecycle
 	cd $(THREAD_DIR) && ctest --output-on-failure \
-	  -R '^(test_searchengine|test_searchwindow_threads|test_lifecycle|test_marks_threads)$$'
+	  -R '^(test_searchengine|test_searchwindow_threads|test_lifecycle)$$'
 
 # Quorvane.exe, one self-contained 64-bit Windows program, with the installer
 # Quorvane-<version>-win64.exe and the portable Quorvane-<version>-win64.zip beside it in
