@@ -89,14 +89,15 @@ test-sanitize: $(SANITIZE_DIR)/CMakeCache.txt
 
 # The search's threads under ThreadSanitizer, built by clang in a tree of their own: the engine's
 # own tests, which start, abandon and restart searches from several threads, the window's search
-# with the index built beside it (typing over running searches, closing during a slow one).
+# with the index built beside it (typing over running searches, closing during a slow one), and
+# the marks of a hit shown, found on a thread of their own (closing while it is inside a call).
 test-thread:
 	cmake -S . -B $(THREAD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	  -DQUORVANE_SANITIZE_THREAD=ON
 	cmake --build $(THREAD_DIR) -j $(JOBS) --target test_searchengine test_searchequivalence \
-	  test_lifecycle
+	  test_lifecycle test_readingaids
 	cd $(THREAD_DIR) && ctest --output-on-failure \
-	  -R '^(test_searchengine|test_searchwindow_threads|test_lifecycle)$$'
+	  -R '^(test_searchengine|test_searchwindow_threads|test_lifecycle|test_marks_threads)$$'
 
 # Quorvane.exe, one self-contained 64-bit Windows program, with the installer
 # Quorvane-<version>-win64.exe and the portable Quorvane-<version>-win64.zip beside it in

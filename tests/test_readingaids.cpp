@@ -946,8 +946,10 @@ void TestReadingAids::closingDoesNotWaitForMarks()
              qPrintable(QStringLiteral("closing took %1 ms, the marks %2 ms")
                             .arg(closing)
                             .arg(marksTake)));
-    // Long enough for the abandoned call to end while the test still runs.
-    QTest::qWait(int(2 * marksTake));
+    // The finder's thread was left inside its call; it ends alone, and is joined here so that
+    // the sanitizers see it end while the test still runs.
+    MatchFinder::waitForAbandoned();
+    QCOMPARE(MatchFinder::abandonedCount(), 0);
 }
 
 QTEST_MAIN(TestReadingAids)

@@ -9,6 +9,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 QVector<MatchSpan> findMatches(const QString& p_Pattern, const QString& p_Text,
                                const std::function<bool()>& p_Stop)
@@ -60,6 +62,8 @@ struct MatchFinder::Shared
     // The finder, until it goes; the thread posts to it only under the lock, while it is there.
     MatchFinder* finder = nullptr;
     bool stopping = false;
+    // Set by the thread as it leaves, so that it can be joined without a wait.
+    bool ended = false;
     bool waiting = false;
     quint64 ticket = 0;
     QString pattern;
@@ -69,12 +73,81 @@ struct MatchFinder::Shared
     QVector<MatchSpan> spans;
 };
 
+// The threads of finders that have gone, each finishing alone the call of the engine it was
+// left inside. The end of that call hands the compiled pattern back to the toolkit's
+// process-wide cache and frees what the thread held, so a thread still running as the process
+// ends would do that while the toolkit's globals are torn down. Every such thread is therefore
+// joined as the application object is destroyed, or at the latest as this list goes; those that
+// have ended by the time another finder goes are joined then.
+struct MatchFinder::Abandoned
+{
+    struct Thread
+    {
+        std::thread thread;
+        std::shared_ptr<Shared> shared;
+    };
+    std::mutex mutex;
+    std::vector<Thread> threads;
+    bool joinedAtExit = false;
+
+    std::vector<Thread> takeAll()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::exchange(threads, {});
+    }
+    static void join(std::vector<Thread>& p_Threads)
+    {
+        for (Thread& each : p_Threads)
+            each.thread.join();
+    }
+    ~Abandoned()
+    {
+        std::vector<Thread> left = takeAll();
+        join(left);
+    }
+};
+
+MatchFinder::Abandoned& MatchFinder::abandoned()
+{
+    static Abandoned list;
+    return list;
+}
+
+void MatchFinder::joinBeforeToolkitGoes()
+{
+    Abandoned& list = abandoned();
+    {
+        std::lock_guard<std::mutex> lock(list.mutex);
+        // The toolkit runs each routine once; a finder gone after this asks again.
+        list.joinedAtExit = false;
+    }
+    waitForAbandoned();
+}
+
+void MatchFinder::waitForAbandoned()
+{
+    std::vector<Abandoned::Thread> threads = abandoned().takeAll();
+    Abandoned::join(threads);
+}
+
+int MatchFinder::abandonedCount()
+{
+    Abandoned& list = abandoned();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    int running = 0;
+    for (const Abandoned::Thread& each : list.threads) {
+        std::lock_guard<std::mutex> sharedLock(each.shared->mutex);
+        running += each.shared->ended ? 0 : 1;
+    }
+    return running;
+}
+
 MatchFinder::MatchFinder(QObject* p_Parent)
     : QObject(p_Parent), m_Shared(std::make_shared<Shared>())
 {
     qRegisterMetaType<QVector<MatchSpan>>("QVector<MatchSpan>");
     m_Shared->finder = this;
-    std::thread(&MatchFinder::work, m_Shared).detach();
+    m_Thread = std::thread(&MatchFinder::work, m_Shared);
 }
 
 MatchFinder::~MatchFinder()
@@ -86,6 +159,27 @@ MatchFinder::~MatchFinder()
         ++m_Shared->ticket;
     }
     m_Shared->wake.notify_all();
+
+    Abandoned& list = abandoned();
+    std::vector<Abandoned::Thread> ended;
+    {
+        std::lock_guard<std::mutex> lock(list.mutex);
+        for (auto each = list.threads.begin(); each != list.threads.end();) {
+            std::lock_guard<std::mutex> sharedLock(each->shared->mutex);
+            if (each->shared->ended) {
+                ended.push_back(std::move(*each));
+                each = list.threads.erase(each);
+            } else {
+                ++each;
+            }
+        }
+        list.threads.push_back({std::move(m_Thread), m_Shared});
+        if (!list.joinedAtExit) {
+            qAddPostRoutine(&MatchFinder::joinBeforeToolkitGoes);
+            list.joinedAtExit = true;
+        }
+    }
+    Abandoned::join(ended);
 }
 
 quint64 MatchFinder::find(const QString& p_Pattern, const QString& p_Text)
@@ -140,8 +234,10 @@ void MatchFinder::work(const std::shared_ptr<Shared>& p_Shared)
         {
             std::unique_lock<std::mutex> lock(shared.mutex);
             shared.wake.wait(lock, [&shared]() { return shared.stopping || shared.waiting; });
-            if (shared.stopping)
+            if (shared.stopping) {
+                shared.ended = true;
                 return;
+            }
             shared.waiting = false;
             ticket = shared.ticket;
             // Copied under the lock: the strings themselves are shared with the asking thread
@@ -155,8 +251,10 @@ void MatchFinder::work(const std::shared_ptr<Shared>& p_Shared)
         };
         QVector<MatchSpan> spans = findMatches(pattern, text, superseded);
         std::lock_guard<std::mutex> lock(shared.mutex);
-        if (shared.stopping)
+        if (shared.stopping) {
+            shared.ended = true;
             return;
+        }
         if (shared.ticket != ticket)
             continue;
         shared.foundTicket = ticket;

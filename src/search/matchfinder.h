@@ -6,6 +6,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <thread>
 
 // Where a pattern matches inside one text: the start and length of each match.
 struct MatchSpan
@@ -31,7 +32,8 @@ QVector<MatchSpan> findMatches(const QString& p_Pattern, const QString& p_Text,
 //
 // The finder never waits for its thread. Deleting it leaves a thread that is inside a call of
 // the engine to finish that call alone: the thread holds its own share of what it works on and
-// touches nothing of the finder once it is gone.
+// touches nothing of the finder once it is gone. Such threads are joined, at the latest, as the
+// application object goes, before the toolkit's process-wide state that the engine uses.
 class MatchFinder : public QObject
 {
     Q_OBJECT
@@ -46,6 +48,13 @@ public:
     // Forgets the request waiting or being worked on; nothing more is reported for it.
     void cancel();
 
+    // Waits for the threads of finders that have gone, each at most for the call of the engine
+    // it was left inside. Runs by itself when the application object is destroyed; a program
+    // that has none calls it before it ends.
+    static void waitForAbandoned();
+    // How many of those threads are still running.
+    static int abandonedCount();
+
 signals:
     // Sent on the finder's own thread (the one it lives in), from its event loop.
     void found(quint64 p_Ticket, QVector<MatchSpan> p_Spans);
@@ -55,9 +64,13 @@ protected:
 
 private:
     struct Shared;
+    struct Abandoned;
     static void work(const std::shared_ptr<Shared>& p_Shared);
+    static Abandoned& abandoned();
+    static void joinBeforeToolkitGoes();
 
     std::shared_ptr<Shared> m_Shared;
+    std::thread m_Thread;
 };
 
 Q_DECLARE_METATYPE(MatchSpan)
