@@ -4,8 +4,7 @@
 #include "speechengine.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QShortcut>
@@ -37,9 +36,15 @@ ReadingAloud::ReadingAloud(const QList<BibleElement*>& p_Books,
 
     auto* shortcut = new QShortcut(key(), p_Window);
     connect(shortcut, &QShortcut::activated, this, &ReadingAloud::toggle);
-    // Seen before any widget's own handling of the key, so that Escape stops the reading before
-    // it empties the search field or does anything else.
-    qApp->installEventFilter(this);
+    // A shortcut is offered the key before the widget that has the focus, so that Escape stops
+    // the reading before it empties the search field or does anything else; while nothing is
+    // read it is off and Escape does what it always does. A menu open over the window keeps
+    // its Escape, as the shortcut belongs to the window alone.
+    auto* stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), p_Window);
+    stopKey->setEnabled(false);
+    connect(stopKey, &QShortcut::activated, this, &ReadingAloud::stop);
+    connect(this, &ReadingAloud::readingChanged, stopKey, &QShortcut::setEnabled);
+    p_Window->installEventFilter(this);
 }
 
 ReadingAloud::~ReadingAloud() = default;
@@ -56,29 +61,13 @@ QKeySequence ReadingAloud::key()
 
 bool ReadingAloud::eventFilter(QObject* p_Watched, QEvent* p_Event)
 {
-    switch (p_Event->type()) {
-    case QEvent::Show:
-        // Whether anything can speak is found out once the window is there, without waiting
-        // for it, so that the menu tells the truth when it is first opened.
-        if (p_Watched == m_Window && !m_Prepared) {
-            m_Prepared = true;
-            m_Engine->prepare();
-        }
-        return false;
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(p_Event);
-        if (!m_Reading || key->key() != Qt::Key_Escape ||
-            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return false;
-        auto* widget = qobject_cast<QWidget*>(p_Watched);
-        if (!widget || !m_Window || widget->window() != m_Window)
-            return false;
-        stop();
-        return true;
+    // Whether anything can speak is found out once the window is there, without waiting for it,
+    // so that the menu tells the truth when it is first opened.
+    if (p_Event->type() == QEvent::Show && p_Watched == m_Window && !m_Prepared) {
+        m_Prepared = true;
+        m_Engine->prepare();
     }
-    default:
-        return false;
-    }
+    return false;
 }
 
 void ReadingAloud::toggle()

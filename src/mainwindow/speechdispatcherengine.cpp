@@ -1,24 +1,25 @@
 #include "speechdispatcherengine.h"
 
-#include "threadhandover.h"
-
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
-#include <QMetaObject>
-#include <QPointer>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <libspeechd.h>
 #include <mutex>
+#include <sys/eventfd.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -46,6 +47,21 @@ struct SpeechDispatcherEngine::Link
     // Cleared under the mutex by the engine's destructor: nothing is posted to it after that,
     // and what was posted before is dropped with it.
     SpeechDispatcherEngine* engine = nullptr;
+    // Calls for the engine's thread, run in order, and what wakes that thread's event loop for
+    // them: an eventfd that the engine watches. The calls pass under the mutex alone, not
+    // through the toolkit's queue of posted events, so every hand-over is one that the program
+    // itself orders (and that ThreadSanitizer sees).
+    std::deque<std::function<void(SpeechDispatcherEngine&)>> calls;
+    int wakeFd = -1;
+
+    Link() : wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    ~Link()
+    {
+        if (wakeFd >= 0)
+            ::close(wakeFd);
+    }
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
 
     // Used on the link's thread only.
     SPDConnection* connection = nullptr;
@@ -62,17 +78,11 @@ struct SpeechDispatcherEngine::Link
     {
         if (!engine)
             return;
-        SpeechDispatcherEngine* target = engine;
-        // The call is made here and run and freed on the engine's thread; the toolkit's event
-        // queue orders the two, with a lock that ThreadSanitizer does not see.
-        QUORVANE_HANDOVER_RELEASE(target);
-        QMetaObject::invokeMethod(
-            target,
-            [target, p_Call]() {
-                QUORVANE_HANDOVER_ACQUIRE(target);
-                p_Call(*target);
-            },
-            Qt::QueuedConnection);
+        calls.push_back(std::move(p_Call));
+        const std::uint64_t one = 1;
+        // Cannot fail short of the counter's overflow; a wake-up already pending covers this
+        // call too.
+        static_cast<void>(::write(wakeFd, &one, sizeof one));
     }
 
     void add(std::function<void(Link&)> p_Job)
@@ -128,6 +138,30 @@ void onSpeechEvent(size_t p_Message, size_t p_Client, SPDNotificationType p_Even
         }
     }
 }
+
+// Runs p_Ready on its own thread whenever the descriptor has something to read. The toolkit's
+// signal for that is overloaded differently in Qt 5 and Qt 6; the event is the same in both.
+class ReadNotifier : public QSocketNotifier
+{
+public:
+    ReadNotifier(int p_Descriptor, std::function<void()> p_Ready, QObject* p_Parent)
+        : QSocketNotifier(p_Descriptor, QSocketNotifier::Read, p_Parent),
+          m_Ready(std::move(p_Ready))
+    {
+    }
+
+protected:
+    bool event(QEvent* p_Event) override
+    {
+        if (p_Event->type() != QEvent::SockAct)
+            return QSocketNotifier::event(p_Event);
+        m_Ready();
+        return true;
+    }
+
+private:
+    std::function<void()> m_Ready;
+};
 
 bool serverInstalled()
 {
@@ -254,6 +288,13 @@ void runLink(std::shared_ptr<Link> p_Link)
 SpeechDispatcherEngine::SpeechDispatcherEngine(QObject* p_Parent)
     : SpeechEngine(p_Parent), m_Link(std::make_shared<Link>())
 {
+    if (m_Link->wakeFd < 0) {
+        setState(State::Unavailable, tr("The connection to Speech Dispatcher could not be set "
+                                        "up: the system refused an event descriptor."));
+        return;
+    }
+    m_Wake = new ReadNotifier(
+        m_Link->wakeFd, [this]() { runCalls(); }, this);
     m_Link->engine = this;
     // The thread outlives the engine when the server keeps it waiting; it ends once it is
     // done and sees that the engine has gone.
@@ -262,11 +303,28 @@ SpeechDispatcherEngine::SpeechDispatcherEngine(QObject* p_Parent)
 
 SpeechDispatcherEngine::~SpeechDispatcherEngine()
 {
+    // Before the descriptor it watches can be closed with the last share of the link.
+    delete m_Wake;
     std::lock_guard<std::mutex> lock(m_Link->mutex);
     m_Link->engine = nullptr;
+    m_Link->calls.clear();
     m_Link->jobs.clear();
     m_Link->closing = true;
     m_Link->wake.notify_one();
+}
+
+void SpeechDispatcherEngine::runCalls()
+{
+    // The wake-up is taken before the calls: one posted after this point wakes the loop again.
+    std::uint64_t pending = 0;
+    static_cast<void>(::read(m_Link->wakeFd, &pending, sizeof pending));
+    std::deque<std::function<void(SpeechDispatcherEngine&)>> calls;
+    {
+        std::lock_guard<std::mutex> lock(m_Link->mutex);
+        calls.swap(m_Link->calls);
+    }
+    for (const auto& call : calls)
+        call(*this);
 }
 
 void SpeechDispatcherEngine::prepare()

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QSocketNotifier;
+
 // Speech through speech-dispatcher, the speech server that Linux screen readers speak through
 // too, over a connection of the program's own.
 //
@@ -17,8 +19,8 @@
 //
 // Nothing here ever waits for the server on the window's thread: connecting (which may start
 // the server, about two seconds), speaking and cancelling run on a thread of the connection's
-// own, and the library's notifications arrive on its thread; both are handed over to the
-// window's thread as queued calls.
+// own, and the library's notifications arrive on its thread; both hand their results to the
+// window's thread as calls in a queue of the connection's, for which its event loop is woken.
 class SpeechDispatcherEngine : public SpeechEngine
 {
     Q_OBJECT
@@ -40,8 +42,11 @@ private:
     void opened(bool p_Ok, bool p_MayStartServer, const QString& p_Reason);
     void speak(const QString& p_Text);
     void heard(quint64 p_Utterance, int p_Event);
+    // Runs the calls that the connection's thread has handed over.
+    void runCalls();
 
     std::shared_ptr<Link> m_Link;
+    QSocketNotifier* m_Wake = nullptr;
     bool m_Connected = false;
     // The last utterance handed over, and the one whose end is awaited (0: none).
     quint64 m_Utterance = 0;
