@@ -128,6 +128,15 @@ void settle(MainWindow& p_Window)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Starts from a search that finds nothing, every earlier tree freed, so that what is measured
+// next does not pay for the trees before it.
+void startEmpty(MainWindow& p_Window)
+{
+    runSearch(p_Window, QStringLiteral("zzzzq"));
+    finishSearch(p_Window);
+    settle(p_Window);
+}
+
 // One search, timed until its tree is complete; freeing the earlier trees afterwards is not.
 void searchToTree(benchmark::State& p_State, MainWindow& p_Window, const QString& p_Query)
 {
@@ -333,9 +342,7 @@ void BM_EventLoopWait(benchmark::State& p_State)
     double longest = 0;
     double complete = 0;
     for (auto _ : p_State) {
-        runSearch(w, QStringLiteral("zzzzq"));
-        finishSearch(w);
-        settle(w);
+        startEmpty(w);
         LoopWatch watch;
         QElapsedTimer clock;
         clock.start();
@@ -495,9 +502,7 @@ void BM_SearchSoak(benchmark::State& p_State)
     auto* bookBox = w.findChild<QListWidget*>(QStringLiteral("book_box"));
     VerseSearch* search = MainWindowInspector::search(w);
     for (auto _ : p_State) {
-        runSearch(w, QStringLiteral("zzzzq"));
-        finishSearch(w);
-        settle(w);
+        startEmpty(w);
         p_State.counters["rss_start_MB"] = double(residentKb()) / 1024.0;
         LoopWatch watch;
         int largestBacklog = 0;
@@ -559,9 +564,7 @@ void BM_LongPattern(benchmark::State& p_State)
     double held = 0;
     double longest = 0;
     for (auto _ : p_State) {
-        runSearch(w, QStringLiteral("zzzzq"));
-        finishSearch(w);
-        settle(w);
+        startEmpty(w);
         LoopWatch watch;
         QElapsedTimer clock;
         clock.start();
@@ -705,9 +708,7 @@ void BM_TypedReference(benchmark::State& p_State)
     for (auto _ : p_State) {
         p_State.PauseTiming();
         books->setCurrentRow(0);
-        runSearch(w, QStringLiteral("zzzzq"));
-        finishSearch(w);
-        settle(w);
+        startEmpty(w);
         p_State.ResumeTiming();
         runSearch(w, typed);
         if (toVerse)
@@ -738,9 +739,7 @@ void BM_LongRangeTyped(benchmark::State& p_State)
     double longest = 0;
     double opening = 0;
     for (auto _ : p_State) {
-        runSearch(w, QStringLiteral("zzzzq"));
-        finishSearch(w);
-        settle(w);
+        startEmpty(w);
         LoopWatch watch;
         QElapsedTimer clock;
         for (int i = 1; i <= typed.size(); ++i) {

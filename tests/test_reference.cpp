@@ -1,4 +1,5 @@
 #include "bibleelement.h"
+#include "bookfixtures.h"
 #include "booknames.h"
 #include "scripturereference.h"
 
@@ -21,62 +22,19 @@ private slots:
     void everyTableFormNamesItsBookAlone();
 
 private:
-    // A chapter of the fixture: its number and those of its verses, in order.
-    struct Chapter
+    BibleElement* addBook(const QString& p_Name, const QVector<ChapterShape>& p_Chapters)
     {
-        int number;
-        QVector<int> verses;
-    };
-    // Verses 1 to p_Last, without those the text leaves out.
-    static QVector<int> verseNumbers(int p_Last, const QVector<int>& p_LeftOut = {});
-    // Chapters numbered 1, 2, ... with these verse counts.
-    static QVector<Chapter> chapters(const QVector<int>& p_VerseCounts);
-    BibleElement* addBook(const QString& p_Name, const QVector<Chapter>& p_Chapters);
+        return ::addBook(&m_Owner, m_Books, p_Name, p_Chapters);
+    }
+    static QVector<ChapterShape> chapters(const QVector<int>& p_VerseCounts)
+    {
+        return numberedChapters(p_VerseCounts);
+    }
     BibleElement* chapterOf(const QString& p_Book, int p_Chapter) const;
 
     QObject m_Owner;
     QList<BibleElement*> m_Books;
 };
-
-QVector<int> TestReference::verseNumbers(int p_Last, const QVector<int>& p_LeftOut)
-{
-    QVector<int> numbers;
-    for (int v = 1; v <= p_Last; ++v)
-        if (!p_LeftOut.contains(v))
-            numbers.append(v);
-    return numbers;
-}
-
-QVector<TestReference::Chapter> TestReference::chapters(const QVector<int>& p_VerseCounts)
-{
-    QVector<Chapter> list;
-    for (int i = 0; i < p_VerseCounts.size(); ++i)
-        list.append({i + 1, verseNumbers(p_VerseCounts.at(i))});
-    return list;
-}
-
-BibleElement* TestReference::addBook(const QString& p_Name, const QVector<Chapter>& p_Chapters)
-{
-    // Named, numbered and linked as the loader does: "<book> <chapter>", "<chapter name>:<verse>".
-    auto* book = new BibleElement(&m_Owner);
-    book->setName(p_Name);
-    book->setIndex(m_Books.size());
-    for (const Chapter& shape : p_Chapters) {
-        auto* chapter = new BibleElement(&m_Owner);
-        chapter->setName(p_Name + QLatin1Char(' ') + QString::number(shape.number));
-        chapter->setNumber(shape.number);
-        for (const int v : shape.verses) {
-            auto* verse = new BibleElement(&m_Owner);
-            verse->setName(chapter->getName() + QLatin1Char(':') + QString::number(v));
-            verse->setNumber(v);
-            verse->addText(QStringLiteral("text"));
-            chapter->addChild(verse);
-        }
-        book->addChild(chapter);
-    }
-    m_Books.append(book);
-    return book;
-}
 
 BibleElement* TestReference::chapterOf(const QString& p_Book, int p_Chapter) const
 {
@@ -105,7 +63,7 @@ void TestReference::initTestCase()
     addBook(QStringLiteral("Wisdom"), chapters({16, 24}));
     // Verses the text leaves out, as the World English Bible does: two in a row in Sirach 11,
     // Luke 17:36 and Acts 8:37.
-    QVector<Chapter> sirach = chapters({30, 18, 31, 31, 15, 37, 36, 19, 18, 31});
+    QVector<ChapterShape> sirach = chapters({30, 18, 31, 31, 15, 37, 36, 19, 18, 31});
     sirach.append({11, verseNumbers(34, {15, 16})});
     addBook(QStringLiteral("Sirach"), sirach);
     QVector<int> isaiah(40, 20);
@@ -113,7 +71,7 @@ void TestReference::initTestCase()
     addBook(QStringLiteral("Isaiah"), chapters(isaiah));
     addBook(QStringLiteral("Mark"), chapters({45}));
     addBook(QStringLiteral("John"), chapters({51, 25, 36}));
-    QVector<Chapter> acts = chapters({26, 47, 26, 37, 42, 15, 60});
+    QVector<ChapterShape> acts = chapters({26, 47, 26, 37, 42, 15, 60});
     acts.append({8, verseNumbers(40, {37})});
     addBook(QStringLiteral("Acts"), acts);
     addBook(QStringLiteral("Romans"), chapters({32, 29, 31, 25, 21, 23}));
@@ -126,7 +84,7 @@ void TestReference::initTestCase()
     addBook(QStringLiteral("Revelation"), chapters(revelation));
     addBook(QStringLiteral("Exodus"), chapters({22, 25, 22, 31}));
     addBook(QStringLiteral("Matthew"), chapters(QVector<int>(28, 20)));
-    QVector<Chapter> luke = chapters(QVector<int>(16, 30));
+    QVector<ChapterShape> luke = chapters(QVector<int>(16, 30));
     luke.append({17, verseNumbers(37, {36})});
     addBook(QStringLiteral("Luke"), luke);
     QVector<int> jeremiah(29, 20);

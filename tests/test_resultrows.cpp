@@ -2,6 +2,7 @@
 // typed reference names (with the rows beneath them made when they are opened) and the hits'
 // books, chapters and verses.
 #include "bibleelement.h"
+#include "bookfixtures.h"
 #include "resultrows.h"
 #include "scripturereference.h"
 
@@ -25,36 +26,16 @@ private slots:
     void openingMakesTheRowsBeneath();
 
 private:
-    BibleElement* addBook(const QString& p_Name, const QVector<int>& p_VerseCounts);
+    BibleElement* addBook(const QString& p_Name, const QVector<int>& p_VerseCounts)
+    {
+        return ::addBook(&m_Owner, m_Books, p_Name, numberedChapters(p_VerseCounts));
+    }
     QTreeWidgetItem* placeRow(const QString& p_Typed);
 
     QObject m_Owner;
     QList<BibleElement*> m_Books;
     std::vector<std::unique_ptr<QTreeWidgetItem>> m_Rows;
 };
-
-// Named, numbered and linked as the loader does.
-BibleElement* TestResultRows::addBook(const QString& p_Name, const QVector<int>& p_VerseCounts)
-{
-    auto* book = new BibleElement(&m_Owner);
-    book->setName(p_Name);
-    book->setIndex(m_Books.size());
-    for (int c = 0; c < p_VerseCounts.size(); ++c) {
-        auto* chapter = new BibleElement(&m_Owner);
-        chapter->setName(p_Name + QLatin1Char(' ') + QString::number(c + 1));
-        chapter->setNumber(c + 1);
-        for (int v = 1; v <= p_VerseCounts.at(c); ++v) {
-            auto* verse = new BibleElement(&m_Owner);
-            verse->setName(chapter->getName() + QLatin1Char(':') + QString::number(v));
-            verse->setNumber(v);
-            verse->addText(QStringLiteral("text"));
-            chapter->addChild(verse);
-        }
-        book->addChild(chapter);
-    }
-    m_Books.append(book);
-    return book;
-}
 
 QTreeWidgetItem* TestResultRows::placeRow(const QString& p_Typed)
 {

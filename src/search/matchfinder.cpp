@@ -40,16 +40,8 @@ QVector<MatchSpan> findMatches(const QString& p_Pattern, const QString& p_Text,
 namespace {
 
 // The news that a request's matches are there to take, posted by the thread to the finder.
-class MatchesFound : public QEvent
-{
-public:
-    MatchesFound() : QEvent(kind()) {}
-    static QEvent::Type kind()
-    {
-        static const auto type = QEvent::Type(QEvent::registerEventType());
-        return type;
-    }
-};
+struct MatchesTag;
+using MatchesFound = NewsEvent<MatchesTag>;
 
 } // namespace
 

@@ -10,16 +10,8 @@
 namespace {
 
 // The news that hits are there to take, posted by a worker to the pool's own thread.
-class HitsWaiting : public QEvent
-{
-public:
-    HitsWaiting() : QEvent(kind()) {}
-    static QEvent::Type kind()
-    {
-        static const auto type = QEvent::Type(QEvent::registerEventType());
-        return type;
-    }
-};
+struct HitsTag;
+using HitsWaiting = NewsEvent<HitsTag>;
 
 } // namespace
 

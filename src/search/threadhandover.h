@@ -1,6 +1,8 @@
 #ifndef QUORVANE_THREADHANDOVER_H
 #define QUORVANE_THREADHANDOVER_H
 
+#include <QEvent>
+
 // Marks, for ThreadSanitizer, a hand-over between threads whose ordering it cannot see: one
 // that travels through the toolkit rather than through the program's own locks. Qt Core's
 // mutexes and wait conditions are futexes inside the uninstrumented library, so what a worker
@@ -26,5 +28,21 @@ extern "C" void __tsan_release(void* p_Address);
 #define QUORVANE_HANDOVER_RELEASE(p_Address) static_cast<void>(p_Address)
 #define QUORVANE_HANDOVER_ACQUIRE(p_Address) static_cast<void>(p_Address)
 #endif
+
+// An event that carries nothing but the news that something is there to take, posted by a
+// thread to an object that lives on another; what is to be taken stays under the sender's and
+// receiver's own lock. Each kind of news is a type of its own, named by an empty Tag, with an
+// event type registered once.
+template <typename Tag>
+class NewsEvent : public QEvent
+{
+public:
+    NewsEvent() : QEvent(kind()) {}
+    static QEvent::Type kind()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+};
 
 #endif // QUORVANE_THREADHANDOVER_H
