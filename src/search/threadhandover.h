@@ -33,8 +33,7 @@ extern "C" void __tsan_release(void* p_Address);
 // thread to an object that lives on another; what is to be taken stays under the sender's and
 // receiver's own lock. Each kind of news is a type of its own, named by an empty Tag, with an
 // event type registered once.
-template <typename Tag>
-class NewsEvent : public QEvent
+template <typename Tag> class NewsEvent : public QEvent
 {
 public:
     NewsEvent() : QEvent(kind()) {}
