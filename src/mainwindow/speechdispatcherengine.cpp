@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <algorithm>
@@ -139,8 +140,9 @@ void onSpeechEvent(size_t p_Message, size_t p_Client, SPDNotificationType p_Even
     }
 }
 
-// Runs p_Ready on its own thread whenever the descriptor has something to read. The toolkit's
-// signal for that is overloaded differently in Qt 5 and Qt 6; the event is the same in both.
+// Runs p_Ready on the thread it lives in whenever the descriptor has something to read. The
+// toolkit's signal for that is overloaded differently in Qt 5 and Qt 6; the event is the same in
+// both.
 class ReadNotifier : public QSocketNotifier
 {
 public:
@@ -323,8 +325,13 @@ void SpeechDispatcherEngine::runCalls()
         std::lock_guard<std::mutex> lock(m_Link->mutex);
         calls.swap(m_Link->calls);
     }
-    for (const auto& call : calls)
+    // A call may lead to the engine's end (a window closed from a slot); the rest go with it.
+    const QPointer<SpeechDispatcherEngine> alive(this);
+    for (const auto& call : calls) {
+        if (!alive)
+            return;
         call(*this);
+    }
 }
 
 void SpeechDispatcherEngine::prepare()
