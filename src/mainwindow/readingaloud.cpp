@@ -158,8 +158,7 @@ void ReadingAloud::read()
         stop();
         return;
     }
-    const BibleElement* chapter =
-        m_Place.verse == 0 ? m_Books.at(m_Place.book)->getChildren().at(m_Place.chapter) : nullptr;
+    const BibleElement* chapter = m_Place.verse == 0 ? m_Verse->getParent() : nullptr;
     emit reached(m_Place.book, m_Verse);
     // Showing the verse may have ended the reading (the window's own doing).
     if (m_Reading)
@@ -223,15 +222,14 @@ QString ReadingAloud::spokenText(const BibleElement* p_Verse, const BibleElement
 
 ReadingAloud::Place ReadingAloud::locate(const BibleElement* p_Verse) const
 {
-    for (int b = 0; b < m_Books.size(); ++b) {
-        const QList<BibleElement*>& chapters = m_Books.at(b)->getChildren();
-        for (int c = 0; c < chapters.size(); ++c) {
-            const int v = chapters.at(c)->getChildren().indexOf(const_cast<BibleElement*>(p_Verse));
-            if (v >= 0)
-                return {b, c, v};
-        }
-    }
-    return {};
+    // Every element knows its parent and its place among the parent's children; a book's place
+    // is its row in the book list. Anything that is not a verse of these books has no place.
+    const BibleElement* chapter = p_Verse ? p_Verse->getParent() : nullptr;
+    const BibleElement* book = chapter ? chapter->getParent() : nullptr;
+    if (!book || book->getIndex() < 0 || book->getIndex() >= m_Books.size() ||
+        m_Books.at(book->getIndex()) != book)
+        return {};
+    return {book->getIndex(), chapter->getIndex(), p_Verse->getIndex()};
 }
 
 // The next verse in reading order, as the next arrow steps, but without going round from the
