@@ -23,7 +23,7 @@ sys.path.insert(0, HERE)
 from first_session import (LEFT_PAGE, NEXT_BUTTON_FROM_RIGHT, Session,  # noqa: E402
                            about_dialog, go_to_a_reference, quit_with_the_exit_button, stop)
 from ocr import Line, find_line, name_pattern, normalise  # noqa: E402
-from winesession import Failure, WineServer, command_line  # noqa: E402
+from winesession import Failure, WineServer, command_line, outcome  # noqa: E402
 
 # The footer's row (the link and the two arrows), from the window's lower edge. Its link is drawn
 # too small and too faint under wine's fonts for OCR to read it reliably, so it is placed, not read.
@@ -116,14 +116,10 @@ def main(argv):
             for step in STEPS:
                 step(session)
         except Failure as failure:
-            print("FAILED: %s" % failure, file=sys.stderr)
-            print("screenshots: %s" % shots, file=sys.stderr)
-            stop(proc)
-            return 1
+            return outcome(started, shots, [str(failure)])
         finally:
             stop(proc)
-    print("passed in %.1f s; screenshots in %s" % (time.monotonic() - started, shots))
-    return 0
+    return outcome(started, shots, [])
 
 
 if __name__ == "__main__":

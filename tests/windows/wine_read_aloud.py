@@ -27,7 +27,7 @@ sys.path.insert(0, HERE)
 
 from first_session import NEXT_BUTTON_FROM_RIGHT, quit_with_the_exit_button, stop  # noqa: E402
 from wine_program import WineSession  # noqa: E402
-from winesession import Failure, WineServer, command_line  # noqa: E402
+from winesession import Failure, WineServer, command_line, outcome  # noqa: E402
 
 # What the program passes to Speak(): asynchronous, replacing its own speech, plain text.
 SPEAK_FLAGS = 0x1 | 0x2 | 0x10
@@ -125,11 +125,8 @@ def main(argv):
                 raise Failure("with no voice installed, the program still asked a voice to "
                               "speak (%d times)" % len(spoken))
     except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        print("screenshots: %s" % shots, file=sys.stderr)
-        return 1
-    print("passed in %.1f s; screenshots in %s" % (time.monotonic() - started, shots))
-    return 0
+        return outcome(started, shots, [str(failure)])
+    return outcome(started, shots, [])
 
 
 if __name__ == "__main__":

@@ -32,7 +32,7 @@ sys.path.insert(0, HERE)
 
 from first_session import READING_AREA  # noqa: E402
 from ocr import name_pattern, normalise, read_lines  # noqa: E402
-from winesession import Failure, WineServer, command_line  # noqa: E402
+from winesession import Failure, WineServer, command_line, outcome  # noqa: E402
 from xsession import end_process, wait_for  # noqa: E402
 
 SCREEN = (1920, 1080)
@@ -179,13 +179,7 @@ def main(argv):
             if "detail" in result:
                 line += "; outline detail %.1f against %.1f enlarged" % result["detail"]
             print(line, flush=True)
-    if problems:
-        for problem in problems:
-            print("FAILED: %s" % problem, file=sys.stderr)
-        print("screenshots: %s" % shots, file=sys.stderr)
-        return 1
-    print("passed in %.1f s; screenshots in %s" % (time.monotonic() - started, shots))
-    return 0
+    return outcome(started, shots, problems)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
@@ -93,3 +94,15 @@ def command_line(argv, doc, stale_shots=None):
             if stale_shots(old):
                 os.remove(os.path.join(shots, old))
     return (built_file, work, shots), 0
+
+
+def outcome(started, shots, problems):
+    """A wine test's exit status: each problem said, with where the screenshots are (1), or the
+    time the test took (0)."""
+    if problems:
+        for problem in problems:
+            print("FAILED: %s" % problem, file=sys.stderr)
+        print("screenshots: %s" % shots, file=sys.stderr)
+        return 1
+    print("passed in %.1f s; screenshots in %s" % (time.monotonic() - started, shots))
+    return 0
