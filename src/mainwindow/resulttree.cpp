@@ -22,6 +22,15 @@ bool opensFromSearchField(const QTreeWidgetItem* p_Row)
     return kind == ResultRows::RowKind::Place || kind == ResultRows::RowKind::Hit;
 }
 
+// The chapter whose verses are p_Row's rows beneath it: a chapter's row, in either tree, names
+// no chapter of its own.
+const BibleElement* chapterOfRowsBeneath(const QTreeWidgetItem* p_Row)
+{
+    const BibleElement* verse =
+        p_Row->childCount() > 0 ? ResultRows::verseOf(p_Row->child(0)) : nullptr;
+    return verse ? verse->getParent() : nullptr;
+}
+
 // A row of either tree: a verse, a chapter (the whole of it, not only the verses a search
 // found in it), a typed reference's chapter or range. A book's row offers nothing.
 CopyMenu::Choice rowChoice(const QTreeWidgetItem* p_Row, const BibleElement* p_ChapterOfRow)
@@ -52,11 +61,9 @@ CopyMenu::Choice rowChoice(const QTreeWidgetItem* p_Row, const BibleElement* p_C
     if (p_ChapterOfRow)
         return CopyMenu::chapter(p_ChapterOfRow);
     // A chapter of hits: its verses say which chapter it is.
-    if (p_Row->parent() && p_Row->childCount() > 0) {
-        if (const BibleElement* verse = ResultRows::verseOf(p_Row->child(0))) {
-            if (const BibleElement* chapter = verse->getParent())
-                return CopyMenu::chapter(chapter);
-        }
+    if (p_Row->parent()) {
+        if (const BibleElement* chapter = chapterOfRowsBeneath(p_Row))
+            return CopyMenu::chapter(chapter);
     }
     return {};
 }
@@ -66,12 +73,8 @@ CopyMenu::Choice rowChoice(const QTreeWidgetItem* p_Row, const BibleElement* p_C
 CopyMenu::Choice currentRowChoice(const QTreeWidget* p_Tree, bool p_ChapterTree)
 {
     const QTreeWidgetItem* row = p_Tree->currentItem();
-    const BibleElement* chapter = nullptr;
-    if (p_ChapterTree && row && !row->parent() && row->childCount() > 0) {
-        if (const BibleElement* verse = ResultRows::verseOf(row->child(0)))
-            chapter = verse->getParent();
-    }
-    return rowChoice(row, chapter);
+    const bool chapterRow = p_ChapterTree && row && !row->parent();
+    return rowChoice(row, chapterRow ? chapterOfRowsBeneath(row) : nullptr);
 }
 
 } // namespace
