@@ -7,7 +7,7 @@
 #include "readingaloud.h"
 #include "scripturereference.h"
 #include "searchpool.h"
-#include "speechengine.h"
+#include "systemspeechengine.h"
 #include "verseindex.h"
 #include "versematcher.h"
 #include "versesearch.h"

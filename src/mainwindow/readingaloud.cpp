@@ -1,7 +1,7 @@
 #include "readingaloud.h"
 
 #include "bibleelement.h"
-#include "speechengine.h"
+#include "systemspeechengine.h"
 
 #include <QAction>
 #include <QEvent>

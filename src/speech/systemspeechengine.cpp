@@ -1,4 +1,4 @@
-#include "speechengine.h"
+#include "systemspeechengine.h"
 
 #ifdef QUORVANE_HAVE_SAPI
 #include "sapiengine.h"
