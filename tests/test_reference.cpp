@@ -2,6 +2,7 @@
 #include "bookfixtures.h"
 #include "booknames.h"
 #include "scripturereference.h"
+#include "versecopy.h"
 
 #include <QHash>
 #include <QSet>
@@ -19,7 +20,12 @@ private slots:
     void passages_data();
     void passages();
     void versesInReadingOrder();
+    void slips_data();
+    void slips();
+    void copiedReferencesReadBack_data();
+    void copiedReferencesReadBack();
     void everyTableFormNamesItsBookAlone();
+    void twoLetterBeginningsOfOneBookAlone();
 
 private:
     BibleElement* addBook(const QString& p_Name, const QVector<ChapterShape>& p_Chapters)
@@ -91,11 +97,28 @@ void TestReference::initTestCase()
     jeremiah[28] = 32;
     addBook(QStringLiteral("Jeremiah"), chapters(jeremiah));
     addBook(QStringLiteral("Lamentations"), chapters({22, 22, 66}));
-    addBook(QStringLiteral("Baruch"), chapters({22, 35, 37}));
+    // Baruch 6 is the Letter of Jeremiah.
+    addBook(QStringLiteral("Baruch"), chapters({22, 35, 37, 37, 9, 73}));
     addBook(QStringLiteral("Hebrews"), chapters(QVector<int>(11, 40)));
     addBook(QStringLiteral("2 Corinthians"), chapters(QVector<int>(13, 21)));
     addBook(QStringLiteral("1 John"), chapters({10, 29}));
     addBook(QStringLiteral("2 John"), chapters({13}));
+    // Books the older Catholic names call otherwise, and books found by two letters.
+    addBook(QStringLiteral("Joshua"), chapters({18, 24}));
+    addBook(QStringLiteral("1 Kings"), chapters({53, 46, 28}));
+    addBook(QStringLiteral("2 Kings"), chapters({18, 25}));
+    addBook(QStringLiteral("1 Chronicles"), chapters({54}));
+    addBook(QStringLiteral("Hosea"), chapters({11}));
+    addBook(QStringLiteral("Obadiah"), chapters({21}));
+    addBook(QStringLiteral("Micah"), chapters({16}));
+    addBook(QStringLiteral("Zephaniah"), chapters({18}));
+    addBook(QStringLiteral("Haggai"), chapters({15}));
+    addBook(QStringLiteral("Daniel"), chapters({21}));
+    addBook(QStringLiteral("Ephesians"), chapters({23}));
+    addBook(QStringLiteral("Colossians"), chapters({29}));
+    addBook(QStringLiteral("James"), chapters({27}));
+    addBook(QStringLiteral("1 Peter"), chapters({25}));
+    addBook(QStringLiteral("2 Peter"), chapters({21}));
     // A chapter without verses, as a damaged data file may hold.
     addBook(QStringLiteral("Joel"), chapters({3, 0, 2}));
 
@@ -147,6 +170,136 @@ void TestReference::passages_data()
                                                             << "John 3:16-18";
     QTest::newRow("en dash") << "1 Cor 13:4\u20137"
                              << "1 Corinthians 13:4-7";
+    QTest::newRow("em dash") << "Rev 1:1\u20143"
+                             << "Revelation 1:1-3";
+    QTest::newRow("figure dash") << "Rev 1:1\u20123"
+                                 << "Revelation 1:1-3";
+    QTest::newRow("em dash between chapters, spaced") << "Matt 5 \u2014 7"
+                                                      << "Matthew 5-7";
+
+    // A translation named after the reference, as the program's own copy and other texts write.
+    QTest::newRow("translation in brackets") << "John 3:16 (WEB)"
+                                             << "John 3:16";
+    QTest::newRow("translation after a chapter") << "Psalms 23 (WEB)"
+                                                 << "Psalms 23";
+    QTest::newRow("translation without brackets") << "Romans 6:23 KJV"
+                                                  << "Romans 6:23";
+    QTest::newRow("translation in lower case") << "Rom 6:23 niv"
+                                               << "Romans 6:23";
+    QTest::newRow("translation after each of a list") << "Rom 3:23 NRSV; 6:23 [ESV]"
+                                                      << "Romans 3:23; Romans 6:23";
+    QTest::newRow("translation within the brackets") << "(John 3:16 NASB)."
+                                                     << "John 3:16";
+    QTest::newRow("translation with a number") << "John 3:16 NASB95"
+                                               << "John 3:16";
+    QTest::newRow("translation that is a word, in capitals") << "John 3:16 NET"
+                                                             << "John 3:16";
+    QTest::newRow("translation that is a word, in brackets") << "John 3:16 (net)"
+                                                             << "John 3:16";
+    QTest::newRow("word that is a translation: a search") << "John 3:16 net"
+                                                          << "";
+    QTest::newRow("word after the translation") << "John 3:16 KJV love"
+                                                << "";
+    QTest::newRow("word in brackets") << "John 3:16 (love)"
+                                      << "";
+    QTest::newRow("translation not closed") << "John 3:16 (KJV"
+                                            << "";
+    QTest::newRow("two translations") << "John 3:16 KJV NIV"
+                                      << "";
+
+    // A space for the colon, where nothing else could be meant.
+    QTest::newRow("space between chapter and verse") << "John 3 16"
+                                                     << "John 3:16";
+    QTest::newRow("space, numbered book") << "1 Cor 13 4"
+                                          << "1 Corinthians 13:4";
+    QTest::newRow("space, then a translation") << "John 3 16 KJV"
+                                               << "John 3:16";
+    QTest::newRow("space in a range") << "John 3 16-18"
+                                      << "";
+    QTest::newRow("space in a list") << "John 3 16; 17"
+                                     << "";
+    QTest::newRow("space after a list") << "Ps 23; John 3 16"
+                                        << "";
+    QTest::newRow("three numbers") << "John 3 16 17"
+                                   << "";
+
+    // "v" for verse, "ff" and "f" for those following, a part of a verse.
+    QTest::newRow("v between chapter and verse") << "John3v16"
+                                                 << "John 3:16";
+    QTest::newRow("vv, spaced") << "John 3 vv 16-18"
+                                << "John 3:16-18";
+    QTest::newRow("v. with a period") << "John 3 v. 16"
+                                      << "John 3:16";
+    QTest::newRow("v without a verse") << "John 3v"
+                                       << "";
+    QTest::newRow("ff: to the chapter's end") << "Jn 1:1ff"
+                                              << "John 1:1-51";
+    QTest::newRow("ff, spaced, full stop") << "John 3:16 ff."
+                                           << "John 3:16-36";
+    QTest::newRow("f: and the next verse") << "John 3:16f"
+                                           << "John 3:16-17";
+    QTest::newRow("f on a chapter's last verse") << "John 3:36f"
+                                                 << "John 3:36";
+    QTest::newRow("ff after a chapter") << "Ps 23ff"
+                                        << "";
+    QTest::newRow("word beginning with f") << "John 3:16 for"
+                                           << "";
+    QTest::newRow("part of a verse") << "John 3:16a"
+                                     << "John 3:16";
+    QTest::newRow("parts at both ends") << "John 3:16b-18a"
+                                        << "John 3:16-18";
+    QTest::newRow("letter that marks no part") << "John 3:16z"
+                                               << "";
+    QTest::newRow("part of a chapter") << "Ps 23a"
+                                       << "";
+
+    // The older Catholic names, where they cannot be taken for today's.
+    QTest::newRow("3 Kings: 1 Kings") << "3 Kings 3:9"
+                                      << "1 Kings 3:9";
+    QTest::newRow("IV Kings: 2 Kings") << "IV Kings 2:11"
+                                       << "2 Kings 2:11";
+    QTest::newRow("Fourth Kings, abbreviated") << "4 Kgs 2:11"
+                                               << "2 Kings 2:11";
+    QTest::newRow("1 Kings stays today's") << "1 Kings 3:9"
+                                           << "1 Kings 3:9";
+    QTest::newRow("2 Kings stays today's") << "2 Kgs 2:11"
+                                           << "2 Kings 2:11";
+    QTest::newRow("Paralipomenon") << "1 Paralipomenon 1:1"
+                                   << "1 Chronicles 1:1";
+    QTest::newRow("Apocalypse") << "Apocalypse 21:4"
+                                << "Revelation 21:4";
+    QTest::newRow("Apoc") << "Apoc 21:4"
+                          << "Revelation 21:4";
+    QTest::newRow("Tobias") << "Tobias 1:2"
+                            << "Tobit 1:2";
+    QTest::newRow("Abdias, one chapter") << "Abdias 3"
+                                         << "Obadiah 1:3";
+    QTest::newRow("Aggeus") << "Aggeus 1:1"
+                            << "Haggai 1:1";
+    QTest::newRow("Sophonias") << "Soph 1:1"
+                               << "Zephaniah 1:1";
+    QTest::newRow("Osee") << "Osee 1:1"
+                          << "Hosea 1:1";
+    QTest::newRow("Micheas") << "Micheas 1:1"
+                             << "Micah 1:1";
+    QTest::newRow("Josue") << "Josue 1:1"
+                           << "Joshua 1:1";
+    QTest::newRow("Canticle of Canticles") << "Canticle of Canticles 2:4"
+                                           << "Song of Solomon 2:4";
+
+    // The Letter of Jeremiah, a book of one chapter elsewhere, is Baruch 6 here.
+    QTest::newRow("Letter of Jeremiah, a verse") << "Letter of Jeremiah 5"
+                                                 << "Baruch 6:5";
+    QTest::newRow("Ep Jer, chapter and verse") << "Ep Jer 1:5"
+                                               << "Baruch 6:5";
+    QTest::newRow("EpJer, a range") << "EpJer 3-5"
+                                    << "Baruch 6:3-5";
+    QTest::newRow("Epistle of Jeremiah, past its end") << "Epistle of Jeremiah 70-80"
+                                                       << "Baruch 6:70-73";
+    QTest::newRow("Letter of Jeremiah has no chapter 2") << "Ep Jer 2:1"
+                                                         << "";
+    QTest::newRow("Baruch stays Baruch") << "Bar 1:1; 6:5"
+                                         << "Baruch 1:1; Baruch 6:5";
 
     // A reference as it stands in a sentence or a note.
     QTest::newRow("full stop after a verse") << "Gen 1:27."
@@ -229,8 +382,26 @@ void TestReference::passages_data()
                                                  << "";
     QTest::newRow("beginning of three letters") << "Wisd 1:1"
                                                 << "Wisdom 1:1";
-    QTest::newRow("beginning of two letters") << "Wi 1:1"
-                                              << "";
+    QTest::newRow("beginning of two letters of one book") << "Wi 1:1"
+                                                          << "Wisdom 1:1";
+    QTest::newRow("Lu: Luke") << "Lu 1:1"
+                              << "Luke 1:1";
+    QTest::newRow("Da: Daniel") << "Da 1:1"
+                                << "Daniel 1:1";
+    QTest::newRow("So: the Song, though Sophonias begins so") << "So 2:4"
+                                                              << "Song of Solomon 2:4";
+    QTest::newRow("Ep: Ephesians, though EpJer begins so") << "Ep 1:1"
+                                                           << "Ephesians 1:1";
+    QTest::newRow("Ja: James") << "Ja 1:1"
+                               << "James 1:1";
+    QTest::newRow("Co: Colossians") << "Co 1:1"
+                                    << "Colossians 1:1";
+    QTest::newRow("Ma: Malachi, Matthew or Mark") << "Ma 1:1"
+                                                  << "";
+    QTest::newRow("two letters of an older name only") << "Ab 3"
+                                                       << "";
+    QTest::newRow("one letter") << "J 1:1"
+                                << "";
     QTest::newRow("Es: Esther") << "Es 4:14"
                                 << "Esther 4:14";
     QTest::newRow("Je: Jeremiah") << "Je 29:11"
@@ -520,15 +691,118 @@ void TestReference::versesInReadingOrder()
     QCOMPARE(found.at(0).verses, chapterOf(QStringLiteral("Jude"), 1)->getChildren().mid(2, 3));
 }
 
+void TestReference::slips_data()
+{
+    QTest::addColumn<QString>("typed");
+    // The passages offered as a guess, joined with "; ", or empty for none.
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("a letter left out") << "Isiah 40:31"
+                                       << "Isaiah 40:31";
+    QTest::newRow("a letter added") << "Revelattion 21:4"
+                                    << "Revelation 21:4";
+    QTest::newRow("a letter changed") << "Ramans 6:23"
+                                      << "Romans 6:23";
+    QTest::newRow("a doubled letter single") << "Philipians 1:1"
+                                             << "Philippians 1:1";
+    QTest::newRow("neighbours swapped") << "Jmaes 1:1"
+                                        << "James 1:1";
+    QTest::newRow("numbered book") << "1 Petr 1:1"
+                                   << "1 Peter 1:1";
+    QTest::newRow("older name") << "Apocalipse 21:4"
+                                << "Revelation 21:4";
+    QTest::newRow("in a list, with a book read as typed") << "Isiah 40:31; John 3:16"
+                                                          << "Isaiah 40:31; John 3:16";
+    QTest::newRow("slip of two books' names") << "3 Peter 1:1"
+                                              << "";
+    QTest::newRow("slip of a name under five letters") << "Jhon 3:16"
+                                                       << "";
+    QTest::newRow("two slips") << "Isiha 40:31"
+                               << "";
+    QTest::newRow("read as typed: no guess") << "Isaiah 40:31"
+                                             << "";
+    QTest::newRow("a slip, and a name of no book") << "Isiah 40:31; Xyzzy 1:1"
+                                                   << "";
+    QTest::newRow("the guess lacks the place") << "Isiah 99:1"
+                                               << "";
+    QTest::newRow("a word after it") << "Isiah 40:31 love"
+                                     << "";
+}
+
+void TestReference::slips()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    // A guess is offered only for what cannot be read as it stands.
+    if (!expected.isEmpty())
+        QVERIFY(findPassages(typed, m_Books).isEmpty());
+    QStringList names;
+    for (const Passage& passage : findSlipPassages(typed, m_Books))
+        names << passage.name;
+    QCOMPARE(names.join(QStringLiteral("; ")), expected);
+}
+
+void TestReference::copiedReferencesReadBack_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<bool>("chapter");
+
+    QTest::newRow("verse") << "John 3:16" << false;
+    QTest::newRow("verse of a book of several words") << "Song of Solomon 2:4" << false;
+    QTest::newRow("verse of a numbered book") << "1 Corinthians 13:4" << false;
+    QTest::newRow("verse of a book of one chapter") << "Jude 1:3" << false;
+    QTest::newRow("verse of the Letter of Jeremiah") << "Baruch 6:5" << false;
+    QTest::newRow("range") << "1 Corinthians 13:4-7" << false;
+    QTest::newRow("range across chapters") << "Genesis 1:31-2:3" << false;
+    QTest::newRow("range around a verse left out") << "Acts 8:36-38" << false;
+    QTest::newRow("chapter") << "Psalms 23" << true;
+    QTest::newRow("chapter of a numbered book") << "1 John 2" << true;
+    QTest::newRow("chapters") << "Matthew 5-7" << true;
+}
+
+// What the program's copy writes under the text ("John 3:16 (WEB)"), pasted back into the
+// search field, goes to the verses copied.
+void TestReference::copiedReferencesReadBack()
+{
+    QFETCH(QString, reference);
+    QFETCH(bool, chapter);
+
+    const QVector<Passage> found = findPassages(reference, m_Books);
+    QCOMPARE(found.size(), 1);
+    const Passage& copied = found.first();
+    QString copy;
+    if (chapter && copied.chapters.size() == 1)
+        copy = VerseCopy::chapter(copied.chapters.first()).section(QLatin1Char('\n'), 0, 0);
+    else if (copied.verses.size() == 1)
+        copy = VerseCopy::verse(copied.verses.first()).section(QLatin1Char('\n'), -1);
+    else
+        copy = VerseCopy::passage(copied.verses, copied.name).section(QLatin1Char('\n'), -1);
+    QVERIFY2(copy.endsWith(QStringLiteral(" (WEB)")), qPrintable(copy));
+
+    const QVector<Passage> pasted = findPassages(copy, m_Books);
+    QCOMPARE(pasted.size(), 1);
+    QCOMPARE(pasted.first().name, copied.name);
+    QCOMPARE(pasted.first().verses, copied.verses);
+}
+
 void TestReference::everyTableFormNamesItsBookAlone()
 {
     QHash<QString, QString> claimedBy;
     QSet<QString> books;
     for (int row = 0; row < bookNameRowCount(); ++row) {
-        const QString book = QString::fromLatin1(bookNameRow(row).book);
+        // A row for one chapter of a book (the Letter of Jeremiah) is told apart by its chapter;
+        // it shares the book's name, which names the whole book.
+        const int chapter = bookNameRow(row).chapter;
+        const QString bookName = QString::fromLatin1(bookNameRow(row).book);
+        const QString book =
+            chapter ? bookName + QLatin1Char(' ') + QString::number(chapter) : bookName;
         QVERIFY2(!books.contains(book), qPrintable(book));
         books.insert(book);
-        for (const QString& form : bookNameForms(bookNameRow(row))) {
+        QStringList forms = bookNameForms(bookNameRow(row));
+        if (chapter)
+            forms.removeFirst();
+        for (const QString& form : forms) {
             const QString folded = foldBookName(form);
             QVERIFY2(!folded.isEmpty(), qPrintable(form));
             const QString message = form + QStringLiteral(" of ") + book +
@@ -536,9 +810,49 @@ void TestReference::everyTableFormNamesItsBookAlone()
             QVERIFY2(!claimedBy.contains(folded) || claimedBy.value(folded) == book,
                      qPrintable(message));
             claimedBy.insert(folded, book);
-            QCOMPARE(bookForFoldedName(folded), book);
+            QCOMPARE(bookForFoldedName(folded), bookName);
+            QCOMPARE(chapterForFoldedName(folded), chapter);
         }
     }
+}
+
+// Two letters name a book when they begin the book list's name of that book alone, numbered or
+// not ("Lu", "1 Ch"), unless the table gives them to a book as an abbreviation; two letters that
+// begin several books' names name none.
+void TestReference::twoLetterBeginningsOfOneBookAlone()
+{
+    QHash<QString, QString> tableForms;
+    QStringList listNames;
+    for (int row = 0; row < bookNameRowCount(); ++row) {
+        const BookNameRow& names = bookNameRow(row);
+        for (const QString& form : bookNameForms(names))
+            tableForms.insert(foldBookName(form), QString::fromLatin1(names.book));
+        if (names.chapter == 0)
+            listNames << QString::fromLatin1(names.book);
+    }
+    int read = 0;
+    for (const QString ordinal : {QString(), QStringLiteral("1"), QStringLiteral("2"),
+                                  QStringLiteral("3"), QStringLiteral("4")}) {
+        for (char first = 'a'; first <= 'z'; ++first) {
+            for (char second = 'a'; second <= 'z'; ++second) {
+                const QString typed = ordinal + QLatin1Char(first) + QLatin1Char(second);
+                QStringList beginning;
+                for (const QString& name : listNames)
+                    if (foldBookName(name).startsWith(typed))
+                        beginning << name;
+                QString expected = beginning.size() == 1 ? beginning.first() : QString();
+                if (tableForms.contains(typed))
+                    expected = tableForms.value(typed);
+                else if (expected.isNull())
+                    continue; // An ordinal written onto the name may still find a book ("ijo").
+                QCOMPARE(bookForFoldedName(typed), expected);
+                if (!expected.isNull())
+                    ++read;
+            }
+        }
+    }
+    // The table's names reach the check: it is no empty loop.
+    QVERIFY(read > 50);
 }
 
 QTEST_GUILESS_MAIN(TestReference)

@@ -352,8 +352,23 @@ void TestScripture::bookNamesOfCompiledInText()
         QCOMPARE(bookForFoldedName(foldBookName(book->getName())), book->getName());
     }
     QStringList rows;
-    for (int row = 0; row < bookNameRowCount(); ++row)
-        rows << QString::fromLatin1(bookNameRow(row).book);
+    for (int row = 0; row < bookNameRowCount(); ++row) {
+        const BookNameRow& names = bookNameRow(row);
+        const QString book = QString::fromLatin1(names.book);
+        if (names.chapter == 0) {
+            rows << book;
+            continue;
+        }
+        // A row for one chapter of a book (the Letter of Jeremiah, Baruch 6): the text has it.
+        const int at = books.indexOf(book);
+        QVERIFY2(at >= 0, qPrintable(book + QStringLiteral(" is no book of the text")));
+        bool found = false;
+        for (const BibleElement* chapter : inspector.books().at(at)->getChildren())
+            found = found ||
+                    (chapter->getNumber() == names.chapter && !chapter->getChildren().isEmpty());
+        QVERIFY2(found, qPrintable(book + QStringLiteral(" has no chapter ") +
+                                   QString::number(names.chapter)));
+    }
     for (const QString& book : books)
         QVERIFY2(rows.contains(book), qPrintable(book + QStringLiteral(" has no row")));
     for (const QString& row : rows)

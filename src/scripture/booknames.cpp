@@ -15,18 +15,18 @@ const BookNameRow g_Rows[] = {
     {"Leviticus", "", "Lev, Lv, Le"},
     {"Numbers", "", "Num, Nm, Nu, Nb"},
     {"Deuteronomy", "", "Deut, Dt, De"},
-    {"Joshua", "", "Josh, Jos, Jsh"},
+    {"Joshua", "Josue", "Josh, Jos, Jsh"},
     {"Judges", "", "Judg, Jdg, Jgs, Jg"},
     {"Ruth", "", "Ru, Rt, Rth"},
     {"1 Samuel", "", "1 Sam, 1 Sm, 1 Sa"},
     {"2 Samuel", "", "2 Sam, 2 Sm, 2 Sa"},
-    {"1 Kings", "", "1 Kgs, 1 Kg, 1 Ki, 1 Kin"},
-    {"2 Kings", "", "2 Kgs, 2 Kg, 2 Ki, 2 Kin"},
-    {"1 Chronicles", "", "1 Chr, 1 Chron, 1 Ch"},
-    {"2 Chronicles", "", "2 Chr, 2 Chron, 2 Ch"},
+    {"1 Kings", "3 Kings", "1 Kgs, 1 Kg, 1 Ki, 1 Kin, 3 Kgs"},
+    {"2 Kings", "4 Kings", "2 Kgs, 2 Kg, 2 Ki, 2 Kin, 4 Kgs"},
+    {"1 Chronicles", "1 Paralipomenon", "1 Chr, 1 Chron, 1 Ch, 1 Par"},
+    {"2 Chronicles", "2 Paralipomenon", "2 Chr, 2 Chron, 2 Ch, 2 Par"},
     {"Ezra", "", "Ezr"},
     {"Nehemiah", "", "Neh, Ne"},
-    {"Tobit", "", "Tob, Tb"},
+    {"Tobit", "Tobias", "Tob, Tb"},
     {"Judith", "", "Jdt, Jdth, Jth"},
     {"Esther", "", "Esth, Est, Es"},
     {"1 Maccabees", "", "1 Macc, 1 Mac, 1 Mc, 1 Ma"},
@@ -42,18 +42,21 @@ const BookNameRow g_Rows[] = {
     {"Jeremiah", "", "Jer, Jr, Je"},
     {"Lamentations", "", "Lam, Lm, La"},
     {"Baruch", "", "Bar, Ba"},
+    // Printed on its own in some Bibles, in this text the sixth chapter of Baruch. "Epistle of
+    // Jeremiah" is written out in full only, so that "Ep" stays Ephesians.
+    {"Baruch", "Letter of Jeremiah", "Epistle of Jeremiah, Ep Jer, EpJer, Let Jer, LJe", 6},
     {"Ezekiel", "", "Ezek, Ezk"},
     {"Daniel", "", "Dan, Dn"},
-    {"Hosea", "", "Hos, Ho"},
+    {"Hosea", "Osee", "Hos, Ho"},
     {"Joel", "", "Jl"},
     {"Amos", "", "Am"},
-    {"Obadiah", "", "Obad, Ob"},
+    {"Obadiah", "Abdias", "Obad, Ob"},
     {"Jonah", "", "Jon, Jnh"},
-    {"Micah", "", "Mic, Mi"},
+    {"Micah", "Micheas", "Mic, Mi"},
     {"Nahum", "", "Nah, Na"},
     {"Habakkuk", "", "Hab, Hb"},
-    {"Zephaniah", "", "Zeph, Zep, Zp"},
-    {"Haggai", "", "Hag, Hg"},
+    {"Zephaniah", "Sophonias", "Zeph, Zep, Zp"},
+    {"Haggai", "Aggeus, Aggaeus", "Hag, Hg"},
     {"Zechariah", "", "Zech, Zec, Zc"},
     {"Malachi", "", "Mal, Ml"},
     {"Matthew", "", "Matt, Mt"},
@@ -82,7 +85,7 @@ const BookNameRow g_Rows[] = {
     {"2 John", "", "2 Jn, 2 Jhn, 2 Jo"},
     {"3 John", "", "3 Jn, 3 Jhn, 3 Jo"},
     {"Jude", "", ""},
-    {"Revelation", "Revelations, Apocalypse", "Rev, Rv, Re"},
+    {"Revelation", "Revelations, Apocalypse", "Rev, Rv, Re, Apoc"},
 };
 
 const int g_RowCount = int(sizeof(g_Rows) / sizeof(g_Rows[0]));
@@ -112,48 +115,67 @@ void claim(QHash<QString, int>& p_Index, const QString& p_Key, int p_Row)
 
 // Built once, on the first lookup: every folded form of the table with the row it names (or the
 // marker), and the folded names whose beginnings count. Beginnings are looked for by a scan of
-// these ninety names rather than kept: the scan costs less than a microsecond, keeping every
+// these hundred names rather than kept: the scan costs less than a microsecond, keeping every
 // beginning would cost the first keystroke a thousand strings.
 struct BookNameIndex
 {
+    struct Name
+    {
+        QString folded;
+        int row;
+        // The book list's own name, whose two-letter beginnings count as well.
+        bool listName;
+    };
+
     QVector<QString> books;
     QHash<QString, int> forms;
-    QVector<QPair<QString, int>> names;
+    QVector<Name> names;
 
     BookNameIndex()
     {
         forms.reserve(4 * g_RowCount);
         for (int row = 0; row < g_RowCount; ++row) {
             books.append(QString::fromLatin1(g_Rows[row].book));
-            const QString name = foldBookName(books.last());
-            claim(forms, name, row);
-            names.append({name, row});
+            // A row for one chapter of a book shares the book's name, which names the whole book.
+            if (g_Rows[row].chapter == 0) {
+                const QString name = foldBookName(books.last());
+                claim(forms, name, row);
+                names.append({name, row, true});
+            }
             for (const QString& other : splitForms(g_Rows[row].otherNames)) {
                 const QString folded = foldBookName(other);
                 claim(forms, folded, row);
-                names.append({folded, row});
+                names.append({folded, row, false});
             }
             for (const QString& abbreviation : splitForms(g_Rows[row].abbreviations))
                 claim(forms, foldBookName(abbreviation), row);
         }
     }
 
-    // The row whose names alone begin with p_Folded, the marker when none or several do.
+    // The row whose names alone begin with p_Folded, the marker when none or several do. Two
+    // letters are a beginning of the book list's names only: the older and other names are
+    // read from their third letter, so that "So" stays the Song of Solomon though "Sophonias"
+    // begins so too.
     int rowBeginning(const QString& p_Folded) const
     {
         const int ordinal = p_Folded.at(0).isDigit() ? 1 : 0;
-        if (p_Folded.size() - ordinal < 3)
+        const int letters = p_Folded.size() - ordinal;
+        if (letters < 2)
             return g_Ambiguous;
         int found = g_Ambiguous;
-        for (const auto& name : names) {
-            if (name.second == found || !name.first.startsWith(p_Folded))
+        for (const Name& name : names) {
+            if (name.row == found || (letters == 2 && !name.listName) ||
+                !name.folded.startsWith(p_Folded))
                 continue;
             if (found != g_Ambiguous)
                 return g_Ambiguous;
-            found = name.second;
+            found = name.row;
         }
         return found;
     }
+
+    // The row of p_Folded as bookForFoldedName reads it.
+    int rowOf(const QString& p_Folded) const;
 };
 
 const BookNameIndex& bookNameIndex()
@@ -171,8 +193,9 @@ QChar lower(QChar p_Char)
 // The ordinal a word at the start of a name stands for ("ii" -> 2), 0 when none.
 int ordinalWord(const QString& p_Word)
 {
-    static const char* const words[][2] = {{"i", "first"}, {"ii", "second"}, {"iii", "third"}};
-    for (int i = 0; i < 3; ++i)
+    static const char* const words[][2] = {
+        {"i", "first"}, {"ii", "second"}, {"iii", "third"}, {"iv", "fourth"}};
+    for (int i = 0; i < 4; ++i)
         if (p_Word == QLatin1String(words[i][0]) || p_Word == QLatin1String(words[i][1]))
             return i + 1;
     return 0;
@@ -208,19 +231,19 @@ QString foldBookName(const QString& p_Name)
 
     QString folded;
     folded.reserve(size);
-    if (at < size && chars[at] >= QLatin1Char('1') && chars[at] <= QLatin1Char('3')) {
-        // "1", "1st", "2nd", "3rd"; the suffix only before a space or period, so that "1Sam"
-        // keeps its "s".
+    if (at < size && chars[at] >= QLatin1Char('1') && chars[at] <= QLatin1Char('4')) {
+        // "1", "1st", "2nd", "3rd", "4th"; the suffix only before a space or period, so that
+        // "1Sam" keeps its "s".
         const int digit = chars[at].unicode() - '0';
         folded += chars[at++];
-        static const char* const suffixes[] = {"st", "nd", "rd"};
+        static const char* const suffixes[] = {"st", "nd", "rd", "th"};
         const char* suffix = suffixes[digit - 1];
         if (at + 2 < size && lower(chars[at]) == QLatin1Char(suffix[0]) &&
             lower(chars[at + 1]) == QLatin1Char(suffix[1]) &&
             (chars[at + 2].isSpace() || chars[at + 2] == QLatin1Char('.')))
             at += 2;
     } else {
-        // "I", "II", "III", "First", "Second", "Third", as a word of their own: "Is" is Isaiah.
+        // "I" to "IV", "First" to "Fourth", as a word of their own: "Is" is Isaiah.
         int end = at;
         while (end < size && isAsciiLetter(chars[end]))
             ++end;
@@ -248,16 +271,15 @@ QString foldBookName(const QString& p_Name)
     return letters > 0 ? folded : QString();
 }
 
-QString bookForFoldedName(const QString& p_Folded)
+int BookNameIndex::rowOf(const QString& p_Folded) const
 {
     if (p_Folded.isEmpty())
-        return QString();
-    const BookNameIndex& index = bookNameIndex();
+        return g_Ambiguous;
     // A form of the table is never second-guessed by the beginnings of names.
-    const auto form = index.forms.constFind(p_Folded);
-    const int row = form != index.forms.constEnd() ? form.value() : index.rowBeginning(p_Folded);
+    const auto form = forms.constFind(p_Folded);
+    const int row = form != forms.constEnd() ? form.value() : rowBeginning(p_Folded);
     if (row != g_Ambiguous)
-        return index.books.at(row);
+        return row;
     // A roman numeral written onto the name ("IICor", "IJohn"), only where the name as it stands
     // names nothing ("Is" and "Isa" are Isaiah, though "1 Sa" is 1 Samuel) and the rest names a
     // numbered book: a folded name that begins with a digit names nothing else.
@@ -270,12 +292,107 @@ QString bookForFoldedName(const QString& p_Folded)
         if (!numeral || p_Folded.at(ordinal) == QLatin1Char('i'))
             continue;
         const QString numbered = QLatin1Char(char('0' + ordinal)) + p_Folded.mid(ordinal);
-        const auto numberedForm = index.forms.constFind(numbered);
-        const int numberedRow = numberedForm != index.forms.constEnd()
-                                    ? numberedForm.value()
-                                    : index.rowBeginning(numbered);
+        const auto numberedForm = forms.constFind(numbered);
+        const int numberedRow =
+            numberedForm != forms.constEnd() ? numberedForm.value() : rowBeginning(numbered);
         if (numberedRow != g_Ambiguous)
-            return index.books.at(numberedRow);
+            return numberedRow;
     }
-    return QString();
+    return g_Ambiguous;
+}
+
+QString bookForFoldedName(const QString& p_Folded)
+{
+    const BookNameIndex& index = bookNameIndex();
+    const int row = index.rowOf(p_Folded);
+    return row != g_Ambiguous ? index.books.at(row) : QString();
+}
+
+int chapterForFoldedName(const QString& p_Folded)
+{
+    const int row = bookNameIndex().rowOf(p_Folded);
+    return row != g_Ambiguous ? g_Rows[row].chapter : 0;
+}
+
+namespace {
+
+// Whether p_Typed is p_Name with one letter left out, added or changed, or two neighbours
+// swapped.
+bool oneSlipApart(const QString& p_Typed, const QString& p_Name)
+{
+    const QStringView typedView(p_Typed);
+    const QStringView nameView(p_Name);
+    const int typed = p_Typed.size();
+    const int name = p_Name.size();
+    if (qAbs(typed - name) > 1 || p_Typed == p_Name)
+        return false;
+    int at = 0;
+    while (at < typed && at < name && p_Typed.at(at) == p_Name.at(at))
+        ++at;
+    if (typed == name) {
+        if (typedView.mid(at + 1) == nameView.mid(at + 1))
+            return true;
+        return at + 1 < typed && p_Typed.at(at) == p_Name.at(at + 1) &&
+               p_Typed.at(at + 1) == p_Name.at(at) && typedView.mid(at + 2) == nameView.mid(at + 2);
+    }
+    return typed < name ? typedView.mid(at) == nameView.mid(at + 1)
+                        : typedView.mid(at + 1) == nameView.mid(at);
+}
+
+} // namespace
+
+QString bookOneSlipFrom(const QString& p_Folded)
+{
+    const BookNameIndex& index = bookNameIndex();
+    if (p_Folded.isEmpty() || index.rowOf(p_Folded) != g_Ambiguous)
+        return QString();
+    int found = g_Ambiguous;
+    for (const BookNameIndex::Name& name : index.names) {
+        const int ordinal = name.folded.at(0).isDigit() ? 1 : 0;
+        if (name.row == found || name.folded.size() - ordinal < 5 ||
+            !oneSlipApart(p_Folded, name.folded))
+            continue;
+        if (found != g_Ambiguous)
+            return QString();
+        found = name.row;
+    }
+    return found != g_Ambiguous ? index.books.at(found) : QString();
+}
+
+namespace {
+
+// Translations readers name after a reference, as they abbreviate them; "word" marks those that
+// are English words as well.
+struct TranslationName
+{
+    const char* abbreviation;
+    bool word;
+};
+
+const TranslationName g_Translations[] = {
+    {"WEB", true},    {"WEBBE", false},  {"WEBC", false},     {"KJV", false},    {"AKJV", false},
+    {"KJ21", false},  {"NKJV", false},   {"MKJV", false},     {"NIV", false},    {"NIVUK", false},
+    {"TNIV", false},  {"NIRV", false},   {"ESV", false},      {"ESVUK", false},  {"RSV", false},
+    {"RSVCE", false}, {"RSV2CE", false}, {"NRSV", false},     {"NRSVCE", false}, {"NRSVUE", false},
+    {"NASB", false},  {"NASB95", false}, {"NASB2020", false}, {"NAS", false},    {"NLT", false},
+    {"CSB", false},   {"HCSB", false},   {"ASV", false},      {"DRA", false},    {"DRB", false},
+    {"NAB", true},    {"NABRE", false},  {"NJB", false},      {"JB", false},     {"NEB", false},
+    {"REB", false},   {"CEB", false},    {"CEV", false},      {"GNT", false},    {"GNB", false},
+    {"TEV", false},   {"MSG", false},    {"AMP", true},       {"AMPC", false},   {"NET", true},
+    {"LEB", false},   {"YLT", false},    {"ERV", false},      {"NCV", false},    {"ISV", false},
+    {"MEV", false},   {"BSB", false},    {"TLB", false},      {"NLV", false},    {"RV", false},
+    {"LSB", false},   {"GW", false},
+};
+
+} // namespace
+
+bool isTranslationName(const QString& p_Word, bool p_Bracketed)
+{
+    for (const TranslationName& name : g_Translations) {
+        const QLatin1String abbreviation(name.abbreviation);
+        if (p_Word == abbreviation ||
+            ((p_Bracketed || !name.word) && p_Word.compare(abbreviation, Qt::CaseInsensitive) == 0))
+            return true;
+    }
+    return false;
 }

@@ -25,6 +25,10 @@ struct BookNameRow
     // Abbreviations, comma-separated, taken only as written ("Jn", "1 Cor"); they win over the
     // beginnings of names ("Phil" is Philippians, though Philemon begins so as well).
     const char* abbreviations;
+    // The one chapter of the book that these names stand for, 0 for the whole book: the Letter
+    // of Jeremiah, printed as a book of its own in some Bibles, is Baruch 6 in this text. Such a
+    // row's names read as a book of one chapter ("Ep Jer 5" is Baruch 6:5).
+    int chapter = 0;
 };
 
 int bookNameRowCount();
@@ -34,14 +38,32 @@ const BookNameRow& bookNameRow(int p_Index);
 QStringList bookNameForms(const BookNameRow& p_Row);
 
 // A typed book name as it is compared: lower case, without spaces and periods, a leading ordinal
-// (1, I, First, 1st; up to 3) as its digit: "I Cor." and "1cor" both give "1cor". Empty when it
-// holds anything else (other characters, a digit after the start, no letter).
+// (1, I, First, 1st; up to 4, for the older names "3 Kings" and "IV Kings") as its digit: "I Cor."
+// and "1cor" both give "1cor". Empty when it holds anything else (other characters, a digit after
+// the start, no letter).
 QString foldBookName(const QString& p_Name);
 
 // The book-list name of the book that a folded name (foldBookName) stands for: a form in the
-// table, else a beginning of at least three letters of the names of one book alone, else, for a
-// name that begins with a roman numeral written onto it ("iicor", "ijohn"), the numbered book
-// that the numeral and the rest name. Null when it names no book or could name more than one.
+// table, else a beginning of at least three letters of the names of one book alone, or of two
+// letters of one book-list name alone ("lu", "da", "so"), else, for a name that begins with a
+// roman numeral written onto it ("iicor", "ijohn"), the numbered book that the numeral and the
+// rest name. Null when it names no book or could name more than one.
 QString bookForFoldedName(const QString& p_Folded);
+
+// The one chapter that a folded name that bookForFoldedName places stands for (BookNameRow's
+// chapter): 6 for "epjer", 0 for a name of a whole book or of none.
+int chapterForFoldedName(const QString& p_Folded);
+
+// For a folded name that bookForFoldedName cannot place: the book-list name of the one book with
+// a name of five letters or more one typing slip away from it (a letter left out, added, changed,
+// or two side by side swapped: "isiah" for Isaiah), null when no book's or several books' are.
+// A guess to offer, never to go to unasked.
+QString bookOneSlipFrom(const QString& p_Folded);
+
+// Whether p_Word, as typed after a reference, names a translation ("KJV", "niv", "(WEB)" without
+// its brackets): such a word is the reader's note of the text quoted, not something to search
+// for. Abbreviations that are English words too ("web", "net") name one only in capitals or in
+// brackets (p_Bracketed).
+bool isTranslationName(const QString& p_Word, bool p_Bracketed);
 
 #endif // QUORVANE_BOOKNAMES_H

@@ -15,6 +15,20 @@ bool isDigit(QChar p_Char)
     return p_Char.unicode() >= '0' && p_Char.unicode() <= '9';
 }
 
+// The hyphen and the dashes typographers and word processors put between the ends of a range:
+// the en dash, and the em dash and figure dash that stand in for it.
+bool isRangeDash(QChar p_Char)
+{
+    const char16_t c = p_Char.unicode();
+    return c == u'-' || c == u'\u2013' || c == u'\u2014' || c == u'\u2012';
+}
+
+QChar lowerAscii(QChar p_Char)
+{
+    const ushort c = p_Char.unicode();
+    return (c >= 'A' && c <= 'Z') ? QChar(c + ('a' - 'A')) : p_Char;
+}
+
 // Reads the references' syntax, one character at a time: no expression, nothing built but the
 // folded book names.
 class ReferenceScanner
@@ -38,10 +52,17 @@ public:
             TypedReference reference;
             reference.afterComma = afterComma;
             reference.commaBetweenDigits = commaBetweenDigits;
-            if (!readReference(reference) || (references.isEmpty() && reference.book.isEmpty()))
+            bool spaced = false;
+            if (!readReference(reference, spaced) ||
+                (references.isEmpty() && reference.book.isEmpty()))
                 return {};
             references.append(reference);
             skipSpaces();
+            skipTranslation();
+            // "John 3 16" is read only as the whole text: in a list or a range, numbers apart
+            // are as likely two chapters as a chapter and a verse.
+            if (spaced && (references.size() > 1 || m_At != m_Size))
+                return {};
             if (m_At == m_Size)
                 return references;
             commaBetweenDigits = false;
@@ -62,9 +83,10 @@ public:
     }
 
 private:
-    // [book] number [(':' or '.') number] [(hyphen or en dash) number [(':' or '.') number]],
-    // or a numbered book alone.
-    bool readReference(TypedReference& p_Reference)
+    // [book] place [(a dash) place | "ff" | "f"], or a numbered book alone; a place is a
+    // number [(':', '.', "v" or "vv") number [a to e]]. p_Spaced: chapter and verse were read
+    // with nothing but a space between them ("John 3 16").
+    bool readReference(TypedReference& p_Reference, bool& p_Spaced)
     {
         skipSpaces();
         if (startsBook()) {
@@ -83,11 +105,65 @@ private:
                                            m_Chars[m_At] == QLatin1Char(',')))
                 return true;
         }
-        if (!readPlace(p_Reference.start, p_Reference.startCount))
+        if (!readPlace(p_Reference.start, p_Reference.startCount, false, &p_Spaced))
             return false;
         skipSpaces();
-        if (takeOneOf(u'-', u'\u2013'))
-            return readPlace(p_Reference.end, p_Reference.endCount);
+        if (m_At < m_Size && isRangeDash(m_Chars[m_At])) {
+            ++m_At;
+            return !p_Spaced &&
+                   readPlace(p_Reference.end, p_Reference.endCount, p_Reference.startCount == 2);
+        }
+        // "16ff" runs to the chapter's end, "16f" takes the next verse too.
+        if (p_Reference.startCount == 2 && !p_Spaced) {
+            if (takeWord("ff")) {
+                p_Reference.end[0] = g_MaxNumber;
+                p_Reference.endCount = 1;
+            } else if (takeWord("f")) {
+                p_Reference.end[0] = qMin(p_Reference.start[1] + 1, g_MaxNumber);
+                p_Reference.endCount = 1;
+            }
+        }
+        return true;
+    }
+
+    // A translation's name after a reference, in brackets or not ("(WEB)", "KJV"): passed over.
+    void skipTranslation()
+    {
+        int at = m_At;
+        QChar close;
+        if (at < m_Size && (m_Chars[at] == QLatin1Char('(') || m_Chars[at] == QLatin1Char('['))) {
+            close = m_Chars[at] == QLatin1Char('(') ? QLatin1Char(')') : QLatin1Char(']');
+            ++at;
+        }
+        const int from = at;
+        while (at < m_Size && (isAsciiLetter(m_Chars[at]) || isDigit(m_Chars[at])))
+            ++at;
+        if (at == from || !isAsciiLetter(m_Chars[from]))
+            return;
+        const QString word = m_Text.mid(from, at - from);
+        if (!close.isNull()) {
+            if (at == m_Size || m_Chars[at] != close)
+                return;
+            ++at;
+        }
+        if (!isTranslationName(word, !close.isNull()))
+            return;
+        m_At = at;
+        skipSpaces();
+    }
+
+    // p_Word in any case, not running on into more letters, with a period after it or not.
+    bool takeWord(const char* p_Word)
+    {
+        int at = m_At;
+        for (const char* c = p_Word; *c; ++c, ++at)
+            if (at == m_Size || lowerAscii(m_Chars[at]) != QLatin1Char(*c))
+                return false;
+        if (at < m_Size && isAsciiLetter(m_Chars[at]))
+            return false;
+        if (at < m_Size && m_Chars[at] == QLatin1Char('.'))
+            ++at;
+        m_At = at;
         return true;
     }
 
@@ -104,20 +180,56 @@ private:
         return at < m_Size && isAsciiLetter(m_Chars[at]);
     }
 
-    bool readPlace(int* p_Numbers, int& p_Count)
+    // p_VerseFirst: a lone number here is a verse (the end of "3:16-18"), which may carry a
+    // part's letter. p_Spaced, where given: a space alone may stand between chapter and verse.
+    bool readPlace(int* p_Numbers, int& p_Count, bool p_VerseFirst, bool* p_Spaced = nullptr)
     {
         skipSpaces();
         if (!readNumber(p_Numbers[0]))
             return false;
         p_Count = 1;
+        const int afterNumber = m_At;
         skipSpaces();
-        if (!takeOneOf(u':', u'.'))
-            return true;
+        if (!takeOneOf(u':', u'.') && !takeVerseMark()) {
+            if (p_Spaced && m_At > afterNumber && m_At < m_Size && isDigit(m_Chars[m_At])) {
+                *p_Spaced = true;
+            } else {
+                if (p_VerseFirst && m_At == afterNumber)
+                    skipPart();
+                return true;
+            }
+        }
         skipSpaces();
         if (!readNumber(p_Numbers[1]))
             return false;
         p_Count = 2;
+        skipPart();
         return true;
+    }
+
+    // "v" or "vv" (verse, verses) between chapter and verse: "John3v16", "Ps 23 vv 1-4".
+    bool takeVerseMark()
+    {
+        const int from = m_At;
+        if (takeWord("vv") || takeWord("v")) {
+            skipSpaces();
+            if (m_At < m_Size && isDigit(m_Chars[m_At]))
+                return true;
+        }
+        m_At = from;
+        return false;
+    }
+
+    // The letter of a part of a verse, written onto its number ("16a"): the verse is shown whole.
+    // "f" is not one: it means the next verse too.
+    void skipPart()
+    {
+        if (m_At < m_Size) {
+            const QChar c = lowerAscii(m_Chars[m_At]);
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('e') &&
+                (m_At + 1 == m_Size || !isAsciiLetter(m_Chars[m_At + 1])))
+                ++m_At;
+        }
     }
 
     bool readNumber(int& p_Number)
@@ -220,6 +332,8 @@ int findBook(const QList<BibleElement*>& p_Books, const QString& p_Name)
 struct ListState
 {
     int book = -1;
+    // The one chapter of the book that its name stood for ("Ep Jer": Baruch 6), 0 for none.
+    int onlyChapter = 0;
     int chapter = 0;
     bool atVerse = false;
 };
@@ -286,12 +400,27 @@ bool takeVerses(const QList<BibleElement*>& p_Chapters, int p_FirstChapter, int 
 }
 
 // Looks one reference up in its book; false when the book lacks what it names.
-bool lookUp(const TypedReference& p_Typed, const QList<BibleElement*>& p_Books, ListState& p_State,
-            Passage& p_Passage)
+bool lookUp(const TypedReference& p_Reference, const QList<BibleElement*>& p_Books,
+            ListState& p_State, Passage& p_Passage)
 {
     if (p_State.book < 0)
         return false;
-    const QList<BibleElement*>& chapters = p_Books.at(p_State.book)->getChildren();
+    QList<BibleElement*> chapters = p_Books.at(p_State.book)->getChildren();
+    TypedReference p_Typed = p_Reference;
+    if (p_State.onlyChapter > 0) {
+        // A part of a book printed as a book of one chapter: its chapter 1 is the book's
+        // chapter it stands for.
+        const int found = findNumbered(chapters, p_State.onlyChapter);
+        if (found < 0 || p_Typed.startCount == 0 ||
+            (p_Typed.startCount == 2 && p_Typed.start[0] != 1) ||
+            (p_Typed.endCount == 2 && p_Typed.end[0] != 1))
+            return false;
+        if (p_Typed.startCount == 2)
+            p_Typed.start[0] = p_State.onlyChapter;
+        if (p_Typed.endCount == 2)
+            p_Typed.end[0] = p_State.onlyChapter;
+        chapters = {chapters.at(found)};
+    }
     if (chapters.isEmpty())
         return false;
     p_Passage.book = p_State.book;
@@ -427,18 +556,21 @@ QVector<TypedReference> parseReferences(const QString& p_Text)
     return scanner.read();
 }
 
-QVector<Passage> findPassages(const QString& p_Text, const QList<BibleElement*>& p_Books)
+namespace {
+
+QVector<Passage> lookUpAll(const QVector<TypedReference>& p_Typed,
+                           const QList<BibleElement*>& p_Books)
 {
-    const QVector<TypedReference> typed = parseReferences(p_Text);
     QVector<Passage> passages;
     ListState state;
-    for (const TypedReference& reference : typed) {
+    for (const TypedReference& reference : p_Typed) {
         if (!reference.book.isEmpty()) {
             const QString book = bookForFoldedName(reference.book);
             // A name that is no book's, or could be two books': the text is not a reference.
             if (book.isNull())
                 return {};
             state.book = findBook(p_Books, book);
+            state.onlyChapter = chapterForFoldedName(reference.book);
         }
         // "John 3,16" is how much of Europe writes John 3:16, and "Ps 23,24" how a hurried
         // reader lists two psalms. Everywhere else here a comma separates the items of a list,
@@ -453,4 +585,27 @@ QVector<Passage> findPassages(const QString& p_Text, const QList<BibleElement*>&
             passages.append(passage);
     }
     return passages;
+}
+
+} // namespace
+
+QVector<Passage> findPassages(const QString& p_Text, const QList<BibleElement*>& p_Books)
+{
+    return lookUpAll(parseReferences(p_Text), p_Books);
+}
+
+QVector<Passage> findSlipPassages(const QString& p_Text, const QList<BibleElement*>& p_Books)
+{
+    QVector<TypedReference> typed = parseReferences(p_Text);
+    bool slipped = false;
+    for (TypedReference& reference : typed) {
+        if (reference.book.isEmpty() || !bookForFoldedName(reference.book).isNull())
+            continue;
+        const QString book = bookOneSlipFrom(reference.book);
+        if (book.isNull())
+            return {};
+        reference.book = foldBookName(book);
+        slipped = true;
+    }
+    return slipped ? lookUpAll(typed, p_Books) : QVector<Passage>();
 }

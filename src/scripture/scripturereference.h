@@ -38,7 +38,8 @@ struct TypedReference
     bool afterComma = false;
     // The comma stands between two digits with no space ("John 3,16"): see findPassages.
     bool commaBetweenDigits = false;
-    // The numbers before a hyphen (or en dash), then those after it; one or two each, a colon or
+    // The numbers before a hyphen (or a dash), then those after it ("16ff" and "16f" end at a
+    // verse number past the chapter's end, or the next verse); one or two each, a colon or
     // period between two. endCount is 0 without a range; startCount is 0 only for a numbered
     // book named alone ("1 Cor"), which stands for its first chapter.
     int start[2] = {0, 0};
@@ -50,7 +51,9 @@ struct TypedReference
 // Reads p_Text as a list of references separated by ';' or ',', for their form alone: empty when
 // any part of it does not read as one (the first must name a book) or it holds no digit. A full
 // stop after the whole and brackets around it are not part of it: "Gen 1:27.", "(Gen 1:27)",
-// "[John 3:16]".
+// "[John 3:16]"; nor is a translation's name after a reference ("John 11:35 (WEB)",
+// "Rom 8:28 KJV"). Chapter and verse may be apart by a space alone only when that is the whole
+// reference ("John 3 16").
 QVector<TypedReference> parseReferences(const QString& p_Text);
 
 // Every passage that p_Text names, in the order typed ("Rom 3:23; 6:23" gives two); none when
@@ -65,5 +68,11 @@ QVector<TypedReference> parseReferences(const QString& p_Text);
 // 3:18); a book name that names no book, or could name two, makes the whole text none, and so
 // does a comma between two digits after a chapter ("John 3,16").
 QVector<Passage> findPassages(const QString& p_Text, const QList<BibleElement*>& p_Books);
+
+// The passages p_Text would name if each book name in it that names no book were the one book
+// name a typing slip away from it ("Isiah 53:5": Isaiah 53:5, bookOneSlipFrom); none when
+// findPassages reads it as it stands, or a name in it is no slip of one book's name. A guess,
+// to be offered rather than gone to.
+QVector<Passage> findSlipPassages(const QString& p_Text, const QList<BibleElement*>& p_Books);
 
 #endif // QUORVANE_SCRIPTUREREFERENCE_H
