@@ -109,6 +109,8 @@ private slots:
     void copying();
     void searchFieldKeepsItsOwnCopy();
     void copyMenuOffersTheReference();
+    void rightClickOnThePage_data();
+    void rightClickOnThePage();
 
     void textSize_data();
     void textSize();
@@ -319,8 +321,7 @@ void TestReadingAids::rangeRowListsItsVerses()
         verses << row->child(v)->text(0);
     QCOMPARE(verses, QStringList({"1 Corinthians 13:4", "1 Corinthians 13:5", "1 Corinthians 13:6",
                                   "1 Corinthians 13:7"}));
-    QCOMPARE(ui->found_tree->accessibleDescription(),
-             QStringLiteral("Go to 1 Corinthians 13:4-7"));
+    QCOMPARE(ui->found_tree->accessibleDescription(), QStringLiteral("Go to 1 Corinthians 13:4-7"));
 
     // A verse of the range goes to itself.
     ui->found_tree->setCurrentItem(row->child(2));
@@ -446,8 +447,7 @@ void TestReadingAids::describesOfferedPlaces()
         dir, QStringLiteral("quoting.dat"),
         {{QStringLiteral("Proverbs"), {{QStringLiteral("Proverbs 1:1 begins the proverbs.")}}},
          {QStringLiteral("John"), {{QString()}, {QString()}, verses(16, "x")}},
-         {QStringLiteral("Romans"), {{}, {}, verses(23, "y"), {}, {},
-                                     verses(23, "z")}},
+         {QStringLiteral("Romans"), {{}, {}, verses(23, "y"), {}, {}, verses(23, "z")}},
          {QStringLiteral("1 Corinthians"),
           {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, verses(13, "w")}}}));
     type(typed);
@@ -702,6 +702,65 @@ void TestReadingAids::copyMenuOffersTheReference()
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("John 11:35"));
 }
 
+// A right click (press and release without moving) on the verse or its name opens the page's
+// menu; a right press that moves drags the window, and no menu opens.
+void TestReadingAids::rightClickOnThePage_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QPoint>("moved");
+
+    QTest::newRow("click on the name") << "name_edit" << QPoint();
+    QTest::newRow("click on the text") << "text_label" << QPoint();
+    QTest::newRow("click, the pointer trembling") << "text_label" << QPoint(1, 1);
+    QTest::newRow("drag from the name") << "name_edit" << QPoint(120, 80);
+    QTest::newRow("drag from the text") << "text_label" << QPoint(-60, 40);
+}
+
+void TestReadingAids::rightClickOnThePage()
+{
+    QFETCH(QString, label);
+    QFETCH(QPoint, moved);
+
+    openFromSearchField(QStringLiteral("John 11:35"));
+    auto* target = m_Window->findChild<QLabel*>(label);
+    QVERIFY(target);
+    const QPoint before = m_Window->pos();
+    const QPoint local(10, target->height() / 2);
+    const QPoint pressed = target->mapToGlobal(local);
+    const bool drags = moved.manhattanLength() >= QApplication::startDragDistance();
+
+    // The press and release come through the application, as from the window system: to the
+    // label, then up the page to the window, which drags.
+    auto send = [&](QEvent::Type p_Type, const QPoint& p_Global, Qt::MouseButtons p_Held) {
+        QMouseEvent event(p_Type, target->mapFromGlobal(p_Global), p_Global,
+                          p_Type == QEvent::MouseMove ? Qt::NoButton : Qt::RightButton, p_Held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    QStringList entries;
+    bool menuShown = false;
+    QTimer::singleShot(0, this, [&]() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        menuShown = true;
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        menu->close();
+    });
+    send(QEvent::MouseButtonPress, pressed, Qt::RightButton);
+    if (!moved.isNull())
+        send(QEvent::MouseMove, pressed + moved, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, pressed + moved, Qt::NoButton);
+    QApplication::processEvents();
+
+    QCOMPARE(menuShown, !drags);
+    if (!drags)
+        QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud"}));
+    // The window followed the pointer while the button was held, a click's tremble as well.
+    QCOMPARE(m_Window->pos(), before + moved);
+}
+
 // Each key and the wheel, from the usual size (24 and 16 pixels), and the bounds: half and three
 // times the usual size.
 void TestReadingAids::textSize_data()
@@ -942,10 +1001,10 @@ void TestReadingAids::closingDoesNotWaitForMarks()
     delete m_Window;
     m_Window = nullptr;
     const qint64 closing = clock.elapsed();
-    QVERIFY2(closing < marksTake / 2,
-             qPrintable(QStringLiteral("closing took %1 ms, the marks %2 ms")
-                            .arg(closing)
-                            .arg(marksTake)));
+    QVERIFY2(
+        closing < marksTake / 2,
+        qPrintable(
+            QStringLiteral("closing took %1 ms, the marks %2 ms").arg(closing).arg(marksTake)));
     // The finder's thread was left inside its call; it ends alone, and is joined here so that
     // the sanitizers see it end while the test still runs.
     MatchFinder::waitForAbandoned();

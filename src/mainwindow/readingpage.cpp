@@ -3,9 +3,13 @@
 #include "bibleelement.h"
 #include "copymenu.h"
 #include "matchfinder.h"
+#include "qtcompat.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QWheelEvent>
 #include <iterator>
@@ -93,9 +97,13 @@ ReadingPage::ReadingPage(QLabel* p_Reference, QLabel* p_Text, QAbstractScrollAre
         });
     }
 
-    // Ctrl+C and the copy menu on the page, and the wheel, which comes to the viewport.
+    // Ctrl+C and the copy menu on the page, and the wheel, which comes to the viewport. A right
+    // click comes to the label under the pointer first, and on to the viewport if that is
+    // where it is.
     p_Area->installEventFilter(this);
     p_Area->viewport()->installEventFilter(this);
+    m_Reference->installEventFilter(this);
+    m_Text->installEventFilter(this);
 }
 
 void ReadingPage::show(const BibleElement* p_Verse)
@@ -145,16 +153,50 @@ void ReadingPage::dropMarks()
     m_Text->setTextFormat(Qt::PlainText);
 }
 
+bool ReadingPage::rightClick(QObject* p_Watched, QEvent* p_Event)
+{
+    if (p_Watched != m_Reference && p_Watched != m_Text && p_Watched != m_Viewport)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(p_Event);
+    if (mouse->button() != Qt::RightButton)
+        return false;
+    const QPoint at = QtCompat::mouseScreenPosition(*mouse).toPoint();
+    if (p_Event->type() == QEvent::MouseButtonPress) {
+        m_RightPressedAt = at;
+        m_RightHeld = true;
+        // Not taken: the window still starts its drag from this press.
+        return false;
+    }
+    // The release comes to each widget it passes on its way up the page; the first opens the
+    // menu.
+    if (!m_RightHeld)
+        return false;
+    m_RightHeld = false;
+    if ((at - m_RightPressedAt).manhattanLength() >= QApplication::startDragDistance())
+        return false;
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, m_Area->mapFromGlobal(at), at);
+    return CopyMenu::handle(
+        m_Area, &menu, true,
+        [this]() {
+            return m_Reference->text().isEmpty() || !m_Shown ? CopyMenu::Choice()
+                                                             : CopyMenu::verse(m_Shown);
+        },
+        m_MenuExtension);
+}
+
 bool ReadingPage::eventFilter(QObject* p_Watched, QEvent* p_Event)
 {
     const QEvent::Type type = p_Event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
+        return rightClick(p_Watched, p_Event);
     if (type != QEvent::KeyPress && type != QEvent::ContextMenu && type != QEvent::Wheel)
         return false;
     if (p_Watched != m_Area && p_Watched != m_Viewport)
         return false;
     if (type != QEvent::Wheel) {
-        // A press on the page with any button drags the window: here the menu comes from the
-        // keyboard only.
+        // A press on the page with any button drags the window, so the platform's own menu
+        // event for the mouse (on the press, on X11) is not taken: the menu comes from the
+        // keyboard, or from a right click that did not move (rightClick).
         return CopyMenu::handle(
             m_Area, p_Event, false,
             [this]() {

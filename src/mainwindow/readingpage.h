@@ -4,6 +4,7 @@
 #include "copymenu.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QVector>
@@ -44,6 +45,8 @@ public:
     bool eventFilter(QObject* p_Watched, QEvent* p_Event) override;
 
 private:
+    // A right press and release on the page: the copy menu, unless the press dragged.
+    bool rightClick(QObject* p_Watched, QEvent* p_Event);
     void showMarks(quint64 p_Ticket, const QVector<MatchSpan>& p_Spans);
     void dropMarks();
     void zoomText(int p_Steps);
@@ -64,6 +67,10 @@ private:
     int m_TextSize = 0;
     // The wheel's turn not yet made into a whole step.
     int m_WheelTurn = 0;
+    // Where the right button went down on the page, on the screen, while it is held: released
+    // there, it was a click for the menu; moved away, it dragged the window.
+    QPoint m_RightPressedAt;
+    bool m_RightHeld = false;
 };
 
 #endif // QUORVANE_READINGPAGE_H
