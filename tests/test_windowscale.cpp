@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 #include <QtMath>
 #include <QtTest>
 
@@ -26,6 +27,7 @@ private slots:
     void iconsAtTheScreensSize_data();
     void iconsAtTheScreensSize();
     void placedInsideTheFreeArea();
+    void sizeIsFixed();
 
 private:
     qreal m_Ratio = 1.0;
@@ -142,6 +144,30 @@ void TestWindowScale::placedInsideTheFreeArea()
         QVERIFY(m_Ratio > 1.0);
         QCOMPARE(frame.topLeft(), area.topLeft());
     }
+}
+
+// The window system is told that the window takes its book's size alone, in coordinates: the
+// least and the greatest size of its platform window are that size, and a request for another
+// size leaves it as it is.
+void TestWindowScale::sizeIsFixed()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize book(732, 521);
+    QCOMPARE(window.size(), book);
+    QWindow* handle = window.windowHandle();
+    QVERIFY(handle);
+    QCOMPARE(handle->minimumSize(), book);
+    QCOMPARE(handle->maximumSize(), book);
+
+    window.resize(1000, 800);
+    QApplication::processEvents();
+    QCOMPARE(window.size(), book);
+    QCOMPARE(handle->size(), book);
+    // The book still fills the window, drawn for it and the screen.
+    const QPixmap shown = QtCompat::labelPixmap(*window.findChild<QLabel*>("backgroung_label"));
+    QCOMPARE(shown.width(), qRound(book.width() * m_Ratio));
 }
 
 // The application set up as the program's main() sets it up: high-density pictures on.

@@ -35,6 +35,12 @@ WindowFrame::WindowFrame(QWidget* p_Window, QLabel* p_Background, const QVector<
 {
     for (QWidget* widget : p_KeepMouse)
         m_KeepMouse.append(widget);
+    // The window is the book, drawn for one size: the window system is told that it takes no
+    // other (the least and greatest size alike, which its platform window hands on as the size
+    // hints of X11 and the limits Windows asks for), so that no window manager's resize
+    // stretches the picture under widgets that stay where they are. In coordinates, so the same
+    // at every display scale.
+    p_Window->setFixedSize(p_Window->size());
     // The window's resizes and its first showing are seen here before the window's own handlers.
     p_Window->installEventFilter(this);
 }
