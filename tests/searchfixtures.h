@@ -121,7 +121,8 @@ inline QList<BibleElement*> makeBooks(QObject* p_Owner, const BookTexts& p_Books
 }
 
 // The plain definition of a search: the verses, in reading order (running index over all
-// verses), where a case-insensitive QRegExp of p_Pattern finds a match.
+// verses), where a case-insensitive QRegExp of p_Pattern finds a match. p_Pattern is a query's
+// meaning under the matching rule (see TypedPattern), not the query as typed.
 inline QVector<int> plainHits(const QList<BibleElement*>& p_Books, const QString& p_Pattern)
 {
     const QRegExp pattern(p_Pattern, Qt::CaseInsensitive, QRegExp::RegExp);
@@ -137,27 +138,78 @@ inline QVector<int> plainHits(const QList<BibleElement*>& p_Books, const QString
     return hits;
 }
 
+// A typed query and what it means under the matching rule, in the engine's own syntax: the
+// definition the search is held to.
+struct TypedPattern
+{
+    QString typed;
+    QString meaning;
+};
+
+// What a typed literal character means: a keyboard quotation mark any of its kind, a space a run
+// of white space. p_Quantified: a quantifier follows, which must take the whole run.
+inline QString literalMeaning(QChar p_Char, bool p_Quantified = false)
+{
+    switch (p_Char.unicode()) {
+    case '\'':
+        return QStringLiteral("['\u2018\u2019]");
+    case '"':
+        return QStringLiteral("[\"\u201C\u201D]");
+    case ' ':
+        return p_Quantified ? QStringLiteral("(?:\\s+)") : QStringLiteral("\\s+");
+    default:
+        return QString(p_Char);
+    }
+}
+
+// The meaning of a query whose only syntax the rule touches is plain: each keyboard quotation
+// mark and space as literalMeaning says, nothing escaped, in a class or quantified after a space.
+// A null string where it is not so plain: such a query's meaning is to be written out.
+inline QString plainMeaning(const QString& p_Typed)
+{
+    const bool touched = p_Typed.contains(QLatin1Char('\'')) ||
+                         p_Typed.contains(QLatin1Char('"')) || p_Typed.contains(QLatin1Char(' '));
+    if (!touched)
+        return p_Typed;
+    QString meaning;
+    for (int i = 0; i < p_Typed.size(); ++i) {
+        const QChar c = p_Typed.at(i);
+        if (c == QLatin1Char('[') || c == QLatin1Char('\\') || c == QLatin1Char('{'))
+            return QString();
+        const QChar next = i + 1 < p_Typed.size() ? p_Typed.at(i + 1) : QChar();
+        if (c == QLatin1Char(' ') && !next.isNull() && QStringLiteral("*+?{").contains(next))
+            return QString();
+        meaning += literalMeaning(c);
+    }
+    return meaning;
+}
+
 // Patterns drawn from a small grammar of the engine's syntax: literals (cased letters outside
-// ASCII among them), classes, escapes and anchors, groups, alternation and look-ahead, and
-// quantifiers with their bounded and lazy forms. Quantified groups only take bounded quantifiers
-// and hold none themselves, and so does a dot, so that no pattern keeps the engine busy for
-// seconds on a long verse.
+// ASCII, keyboard and curly quotation marks and spaces among them), classes, escapes (\n among
+// them) and anchors, groups, alternation and look-ahead, and quantifiers with their bounded and
+// lazy forms, each with its meaning under the matching rule built beside it. Quantified groups
+// only take bounded quantifiers and hold none themselves, and so does a dot, so that no pattern
+// keeps the engine busy for seconds on a long verse.
 class PatternGrammar
 {
 public:
     explicit PatternGrammar(quint32 p_Seed) : m_Random(p_Seed) {}
 
-    QString pattern()
+    QString pattern() { return typedPattern().typed; }
+
+    TypedPattern typedPattern()
     {
         const int atoms = 1 + pick(4);
-        QString result;
+        TypedPattern result;
         if (pick(8) == 0)
-            result += QLatin1Char('^');
-        result += sequence(atoms, true);
-        if (pick(4) == 0)
-            result += QLatin1Char('|') + sequence(1 + pick(3), true);
+            add(result, QStringLiteral("^"));
+        append(result, sequence(atoms, true));
+        if (pick(4) == 0) {
+            add(result, QStringLiteral("|"));
+            append(result, sequence(1 + pick(3), true));
+        }
         if (pick(8) == 0)
-            result += QLatin1Char('$');
+            add(result, QStringLiteral("$"));
         return result;
     }
 
@@ -166,65 +218,112 @@ private:
 
     template <typename T, int N> T oneOf(const T (&p_Choices)[N]) { return p_Choices[pick(N)]; }
 
-    QString sequence(int p_Atoms, bool p_Quantified)
+    // Syntax that means what it says.
+    static void add(TypedPattern& p_Pattern, const QString& p_Same)
     {
-        QString result;
+        p_Pattern.typed += p_Same;
+        p_Pattern.meaning += p_Same;
+    }
+    static void append(TypedPattern& p_Pattern, const TypedPattern& p_More)
+    {
+        p_Pattern.typed += p_More.typed;
+        p_Pattern.meaning += p_More.meaning;
+    }
+
+    TypedPattern sequence(int p_Atoms, bool p_Quantified)
+    {
+        TypedPattern result;
         for (int a = 0; a < p_Atoms; ++a) {
-            const QString next = atom(p_Quantified);
-            result += next;
+            TypedPattern next = atom(p_Quantified);
             // A group takes only its own bounded quantifier, and a dot only a bounded one: a
             // leading ".*" costs the engine time that grows with the square of a verse's length.
-            if (!p_Quantified || next.startsWith(QLatin1Char('(')) || pick(3) != 0)
+            if (!p_Quantified || next.typed.startsWith(QLatin1Char('(')) || pick(3) != 0) {
+                append(result, next);
                 continue;
-            result += QString::fromUtf8(next == QLatin1String(".") ? oneOf(s_BoundedQuantifiers)
+            }
+            const QString quantifier =
+                QString::fromUtf8(next.typed == QLatin1String(".") ? oneOf(s_BoundedQuantifiers)
                                                                    : oneOf(s_Quantifiers));
+            // A quantified space takes its whole run.
+            if (next.typed.endsWith(QLatin1Char(' ')) &&
+                next.meaning.endsWith(QLatin1String("\\s+"))) {
+                next.meaning.chop(3);
+                next.meaning += literalMeaning(QLatin1Char(' '), true);
+            }
+            append(result, next);
+            add(result, quantifier);
         }
         return result;
     }
 
-    QString atom(bool p_Top)
+    TypedPattern atom(bool p_Top)
     {
         switch (pick(p_Top ? 9 : 7)) {
         case 0:
         case 1:
         case 2: {
             // A short run of literals, usually from the commonest letters of the text.
-            QString run;
+            TypedPattern run;
             const int length = 1 + pick(4);
-            for (int i = 0; i < length; ++i)
-                run += QString::fromUtf8(oneOf(s_Literals));
+            for (int i = 0; i < length; ++i) {
+                const QString literal = QString::fromUtf8(oneOf(s_Literals));
+                run.typed += literal;
+                for (const QChar c : literal)
+                    run.meaning += literalMeaning(c);
+            }
             return run;
         }
-        case 3:
-            return QString::fromUtf8(oneOf(s_Classes));
-        case 4:
-            return QString::fromUtf8(oneOf(s_Escapes));
+        case 3: {
+            const auto& choice = s_Classes[pick(int(sizeof(s_Classes) / sizeof(s_Classes[0])))];
+            return {QString::fromUtf8(choice[0]), QString::fromUtf8(choice[1])};
+        }
+        case 4: {
+            const QString escape = QString::fromUtf8(oneOf(s_Escapes));
+            return {escape, escape};
+        }
         case 5:
-            return QStringLiteral(".");
-        case 6:
-            return QString::fromUtf8(oneOf(s_Anchors));
+            return {QStringLiteral("."), QStringLiteral(".")};
+        case 6: {
+            const QString anchor = QString::fromUtf8(oneOf(s_Anchors));
+            return {anchor, anchor};
+        }
         default: {
             // A group of a few atoms, perhaps an alternation, perhaps a look-ahead, with a
             // bounded quantifier at most.
-            QString inner = sequence(1 + pick(2), false);
-            if (pick(2) == 0)
-                inner += QLatin1Char('|') + sequence(1 + pick(2), false);
-            QString group = QString::fromUtf8(oneOf(s_GroupOpeners)) + inner + QLatin1Char(')');
+            TypedPattern group;
+            add(group, QString::fromUtf8(oneOf(s_GroupOpeners)));
+            append(group, sequence(1 + pick(2), false));
+            if (pick(2) == 0) {
+                add(group, QStringLiteral("|"));
+                append(group, sequence(1 + pick(2), false));
+            }
+            add(group, QStringLiteral(")"));
             if (pick(3) == 0)
-                group += QString::fromUtf8(oneOf(s_BoundedQuantifiers));
+                add(group, QString::fromUtf8(oneOf(s_BoundedQuantifiers)));
             return group;
         }
         }
     }
 
     static constexpr const char* s_Literals[] = {
-        "e",      "t",      "h",      "a",      "o",      "n",      "s",      "i", "r", "d",
-        "l",      "L",      "O",      "R",      "D",      "g",      "G",      " ", ",", "'",
-        "\u2019", "\u00E9", "\u00C9", "\u0130", "\u00DF", "\u212A", "\u017F", "k", "f"};
-    static constexpr const char* s_Classes[] = {"[aeiou]", "[^a-z ]", "[A-C]",
-                                                "[lL]",    "[\\s,]",  "[^e]"};
-    static constexpr const char* s_Escapes[] = {"\\w", "\\W", "\\s", "\\S", "\\d", "\\.",
-                                                "\\,", "\\'", "\\?", "\\(", "\\)"};
+        "e", "t", "h",      "a",      "o",      "n",      "s",      "i",      "r",
+        "d", "l", "L",      "O",      "R",      "D",      "g",      "G",      " ",
+        ",", "'", "\u2019", "\u00E9", "\u00C9", "\u0130", "\u00DF", "\u212A", "\u017F",
+        "k", "f", " ",      "\"",     "\u201C", "\u2018", ";",      "s ",     "'s"};
+    // Each class as typed and as it means: a quotation mark or a space in it stands for its kind,
+    // except at the end of a range.
+    static constexpr const char* s_Classes[][2] = {{"[aeiou]", "[aeiou]"},
+                                                   {"[^a-z ]", "[^a-z \\s]"},
+                                                   {"[A-C]", "[A-C]"},
+                                                   {"[lL]", "[lL]"},
+                                                   {"[\\s,]", "[\\s,]"},
+                                                   {"[^e]", "[^e]"},
+                                                   {"[' ]", "['\u2018\u2019 \\s]"},
+                                                   {"[^\";]", "[^\"\u201C\u201D;]"},
+                                                   {"[!-']", "[!-']"},
+                                                   {"[\\']", "[\\']"}};
+    static constexpr const char* s_Escapes[] = {"\\w", "\\W", "\\s", "\\S", "\\d", "\\.",  "\\,",
+                                                "\\'", "\\?", "\\(", "\\)", "\\n", "\\\"", "\\ "};
     static constexpr const char* s_Anchors[] = {"\\b", "\\B", "^", "$"};
     static constexpr const char* s_Quantifiers[] = {"*",     "+",  "?",  "{2}", "{1,3}",
                                                     "{0,2}", "*?", "+?", "??",  "{2,}"};

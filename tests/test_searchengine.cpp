@@ -1,6 +1,7 @@
 // The search engine on its own, with no window: the planner's steps, the matcher against the
 // plain one-pass definition, and the worker pool with searches started, abandoned and restarted
 // from several threads.
+#include "matchingrule.h"
 #include "searchfixtures.h"
 #include "searchplan.h"
 #include "searchpool.h"
@@ -18,6 +19,18 @@
 Q_DECLARE_METATYPE(SearchPlan::Kind)
 
 namespace {
+
+// A text as the lower-cased texts hold it.
+QString folded(const QString& p_Text)
+{
+    QString result;
+    for (const QChar c : p_Text) {
+        const QChar fold = searchFold(c);
+        if (fold != QLatin1Char(' ') || !result.endsWith(QLatin1Char(' ')))
+            result += fold;
+    }
+    return result;
+}
 
 // Waits, serving the event loop, until search p_Ticket of p_Pool has ended; returns its hits.
 QVector<int> collect(SearchPool& p_Pool, quint64 p_Ticket)
@@ -69,7 +82,24 @@ private slots:
         QTest::addColumn<QStringList>("required");
         const QStringList none;
         QTest::newRow("plain word") << "Love" << SearchPlan::Literal << none;
-        QTest::newRow("typographic") << "God\u2019s" << SearchPlan::Literal << none;
+        QTest::newRow("keyboard apostrophe") << "God's" << SearchPlan::Literal << none;
+        QTest::newRow("curly apostrophe, only some of the apostrophes")
+            << "God\u2019s" << SearchPlan::Filtered << QStringList{"god's"};
+        QTest::newRow("escaped apostrophe")
+            << "God\\'s" << SearchPlan::Filtered << QStringList{"god's"};
+        QTest::newRow("every apostrophe in a class") << "[\u2019']s" << SearchPlan::Literal << none;
+        QTest::newRow("spaces and quotation marks")
+            << "\"Let there be light" << SearchPlan::Literal << none;
+        QTest::newRow("two spaces: a run of two at least")
+            << "my  shepherd" << SearchPlan::Filtered << QStringList{"my shepherd"};
+        QTest::newRow("a space of its own")
+            << "no\u00A0break" << SearchPlan::Filtered << QStringList{"no break"};
+        QTest::newRow("quantified space")
+            << "a *b" << SearchPlan::Filtered << QStringList{"a", "b"};
+        QTest::newRow("line break named")
+            << "shepherd;\\nI" << SearchPlan::Filtered << QStringList{"shepherd;", "i"};
+        QTest::newRow("run of white space named")
+            << "shepherd;\\s+I" << SearchPlan::Literal << none;
         QTest::newRow("dot between")
             << "lov.*ness" << SearchPlan::Filtered << QStringList{"ness", "lov"};
         QTest::newRow("word anchors") << "\\bGod\\b" << SearchPlan::Filtered << QStringList{"god"};
@@ -83,7 +113,7 @@ private slots:
         QTest::newRow("alternation in group")
             << "(god|lord)s" << SearchPlan::Filtered << QStringList{"s"};
         QTest::newRow("look-ahead") << "(?!x)love" << SearchPlan::Filtered << QStringList{"love"};
-        QTest::newRow("escaped bar") << "a\\|b" << SearchPlan::Filtered << QStringList{"a|b"};
+        QTest::newRow("escaped bar") << "a\\|b" << SearchPlan::Literal << none;
         QTest::newRow("escaped dots")
             << "earth\\.$" << SearchPlan::Filtered << QStringList{"earth."};
         QTest::newRow("cased outside ASCII")
@@ -125,43 +155,163 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(SearchPlan::Kind, kind);
         QFETCH(QStringList, required);
-        const SearchPlan plan = SearchPlan::make(pattern);
+        const SearchPlan plan = SearchPlan::make(::matchingPattern(pattern));
         QCOMPARE(plan.kind, kind);
         QCOMPARE(plan.required, required);
         // Whatever the plan requires, each match found by the engine holds.
-        const QRegExp regex(pattern, Qt::CaseInsensitive, QRegExp::RegExp);
-        for (const QString& text : {QStringLiteral("Love lovingness GOD's gods yes abbc jesus "
-                                                   "lords a|b earth. caf\u00C9s the aa")}) {
+        const QRegExp regex = searchExpression(pattern);
+        for (const QString& text :
+             {QStringLiteral("Love lovingness GOD's gods yes abbc jesus lords a|b earth. "
+                             "caf\u00C9s the aa God\u2019s my \n shepherd;\nI \u201CLet there "
+                             "be light\u201D no\u00A0break a  \t b")}) {
             int at = 0;
             while ((at = regex.indexIn(text, at)) >= 0) {
-                const QString match = text.mid(at, regex.matchedLength()).toLower();
+                const QString match = folded(text.mid(at, regex.matchedLength()));
                 for (const QString& literal : required)
                     QVERIFY2(match.contains(literal), qPrintable(match + " lacks " + literal));
+                // A literal plan's match is its literal in the lower-cased texts.
+                if (kind == SearchPlan::Literal && !plan.literal.isEmpty())
+                    QCOMPARE(match, plan.literal);
                 at += qMax(1, regex.matchedLength());
             }
+            if (kind == SearchPlan::Literal)
+                QCOMPARE(folded(text).contains(plan.literal), regex.indexIn(text) >= 0);
+        }
+    }
+
+    void matchingPattern_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pattern");
+        const QString single = QStringLiteral("'\u2018\u2019");
+        const QString dbl = QStringLiteral("\"\u201C\u201D");
+        QTest::newRow("apostrophe") << "God's"
+                                    << "God[" + single + "]s";
+        QTest::newRow("double quotation marks") << "\"light\""
+                                                << "[" + dbl + "]light[" + dbl + "]";
+        QTest::newRow("spaces") << "my shepherd; I"
+                                << "my\\s+shepherd;\\s+I";
+        QTest::newRow("two spaces") << "a  b"
+                                    << "a\\s+\\s+b";
+        QTest::newRow("quantified space") << "a *b"
+                                          << "a(?:\\s+)*b";
+        QTest::newRow("space before braces") << "a {2}b"
+                                             << "a(?:\\s+){2}b";
+        QTest::newRow("quantified apostrophe") << "s'?"
+                                               << "s[" + single + "]?";
+        QTest::newRow("in a class") << "[' \"]"
+                                    << "['" + single.mid(1) + " \\s\"" + dbl.mid(1) + "]";
+        QTest::newRow("negated class") << "[^ ]"
+                                       << "[^ \\s]";
+        QTest::newRow("ends of a range stay") << "[ -'][!-\"]"
+                                              << "[ -'][!-\"]";
+        QTest::newRow("dash after a class escape is a character") << "[\\s-']"
+                                                                  << "[\\s-'" + single.mid(1) + "]";
+        QTest::newRow("closing bracket first") << "[]']"
+                                               << "[]'" + single.mid(1) + "]";
+        QTest::newRow("escaped bracket inside") << "[\\]']"
+                                                << "[\\]'" + single.mid(1) + "]";
+        QTest::newRow("escapes stay") << "\\' \\\" \\ "
+                                      << "\\'\\s+\\\"\\s+\\ ";
+        QTest::newRow("escape with digits") << "\\x0027'"
+                                            << "\\x0027[" + single + "]";
+        QTest::newRow("curly characters stay") << "God\u2019s \u201C"
+                                               << "God\u2019s\\s+\u201C";
+        QTest::newRow("line break stays") << "d;\\nI"
+                                          << "d;\\nI";
+        QTest::newRow("groups keep their numbers") << "(a) (b) \\2"
+                                                   << "(a)\\s+(b)\\s+\\2";
+        QTest::newRow("look-ahead") << "(?= a)"
+                                    << "(?=\\s+a)";
+        QTest::newRow("quantifier braces as they stand") << "x{1, 2}"
+                                                         << "x{1, 2}";
+        QTest::newRow("unclosed class as it stands") << "a [ '"
+                                                     << "a\\s+[ '";
+        QTest::newRow("backslash at the end") << "a \\"
+                                              << "a\\s+\\";
+        QTest::newRow("nothing to do") << "(e|.)*z"
+                                       << "(e|.)*z";
+    }
+
+    // The rule as the engine's syntax, and what it keeps of the pattern: whether it is valid,
+    // and the number of its capturing groups.
+    void matchingPattern()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, pattern);
+        QCOMPARE(::matchingPattern(typed), pattern);
+        const QRegExp before(typed, Qt::CaseInsensitive, QRegExp::RegExp);
+        const QRegExp after(pattern, Qt::CaseInsensitive, QRegExp::RegExp);
+        QCOMPARE(after.isValid(), before.isValid());
+        if (before.isValid())
+            QCOMPARE(after.captureCount(), before.captureCount());
+    }
+
+    // The white space that folds to a space is exactly what the engine's \s matches.
+    void searchSpaceIsTheEngines()
+    {
+        const QRegExp space(QStringLiteral("\\s"));
+        for (int unit = 0; unit <= 0xFFFF; ++unit) {
+            const QChar c = QChar(ushort(unit));
+            QVERIFY2(isSearchSpace(c) == space.exactMatch(QString(c)),
+                     qPrintable(QString::number(unit, 16)));
         }
     }
 
     void matcher_data()
     {
         QTest::addColumn<QString>("pattern");
-        for (const char* pattern : {"i",          "I",
-                                    "\u0130",     "s",
-                                    "\u017F",     "sun",
-                                    "K",          "\u212A",
-                                    "kelvin",     "\u00E9",
-                                    "caf\u00E9",  "CAF\u00C9",
-                                    "ss",         "\u00DF",
-                                    "\u03C3",     "\u03C2",
-                                    "\U0001F600", "line\r\nsecond",
-                                    "\u2019s",    "a\\+b",
-                                    "\\(and\\)",  "",
-                                    ".",          "^$",
-                                    "e$",         "x\\b",
-                                    "caf.",       "(?=caf)\u00C9",
-                                    "[\u00E9x]",  "stra\u00DFe|kelvin",
-                                    "(",          "a{2,1}"})
-            QTest::newRow(pattern) << QString::fromUtf8(pattern);
+        QTest::addColumn<QString>("meaning");
+        for (const char* pattern : {"i",
+                                    "I",
+                                    "\u0130",
+                                    "s",
+                                    "\u017F",
+                                    "sun",
+                                    "K",
+                                    "\u212A",
+                                    "kelvin",
+                                    "\u00E9",
+                                    "caf\u00E9",
+                                    "CAF\u00C9",
+                                    "ss",
+                                    "\u00DF",
+                                    "\u03C3",
+                                    "\u03C2",
+                                    "\U0001F600",
+                                    "line\r\nsecond",
+                                    "\u2019s",
+                                    "a\\+b",
+                                    "\\(and\\)",
+                                    "",
+                                    ".",
+                                    "^$",
+                                    "e$",
+                                    "x\\b",
+                                    "caf.",
+                                    "(?=caf)\u00C9",
+                                    "[\u00E9x]",
+                                    "stra\u00DFe|kelvin",
+                                    "(",
+                                    "a{2,1}",
+                                    "God's",
+                                    "god's word",
+                                    "\"the lord\"",
+                                    "line second",
+                                    "first line\r\nsecond",
+                                    "no break",
+                                    "\u201Cthe",
+                                    "'s",
+                                    "d, \"",
+                                    "line  second"})
+            QTest::newRow(pattern)
+                << QString::fromUtf8(pattern) << plainMeaning(QString::fromUtf8(pattern));
+        QTest::newRow("class") << "[ ']"
+                               << "[ \\s'\u2018\u2019]";
+        QTest::newRow("line break named") << "line\\r?\\nsecond"
+                                          << "line\\r?\\nsecond";
+        QTest::newRow("quantified space") << "line *second"
+                                          << "line(?:\\s+)*second";
     }
 
     // On verses where the toolkit's two case rules disagree the matcher gives the engine's own
@@ -169,7 +319,9 @@ private slots:
     void matcher()
     {
         QFETCH(QString, pattern);
-        QCOMPARE(VerseMatcher(m_TrickyIndex, pattern).hits(), plainHits(m_Tricky, pattern));
+        QFETCH(QString, meaning);
+        QVERIFY(!meaning.isNull());
+        QCOMPARE(VerseMatcher(m_TrickyIndex, pattern).hits(), plainHits(m_Tricky, meaning));
     }
 
     // A few hundred patterns of the engine's syntax, drawn with a fixed seed.
@@ -178,10 +330,11 @@ private slots:
         PatternGrammar grammar(20261216);
         int filtered = 0;
         for (int n = 0; n < 400; ++n) {
-            const QString pattern = grammar.pattern();
-            const VerseMatcher matcher(m_TrickyIndex, pattern);
+            const TypedPattern pattern = grammar.typedPattern();
+            const VerseMatcher matcher(m_TrickyIndex, pattern.typed);
             filtered += matcher.plan().kind == SearchPlan::Filtered;
-            QVERIFY2(matcher.hits() == plainHits(m_Tricky, pattern), qPrintable(pattern));
+            QVERIFY2(matcher.hits() == plainHits(m_Tricky, pattern.meaning),
+                     qPrintable(pattern.typed + " / " + pattern.meaning));
         }
         // The grammar reaches the planner's literal shortcuts, not only the engine.
         QVERIFY(filtered > 40);

@@ -1,9 +1,12 @@
 // The word search answers many queries without running the regular-expression engine on every
 // verse, runs the engine on a worker thread and fills the tree in slices. These tests hold its
-// result to the plain definition: the verses where a case-insensitive QRegExp finds a match
-// (QRegExp::indexIn), grouped by book and chapter in reading order. The engine is checked on the
-// whole text directly as well as through the window.
+// result to the plain definition: the verses where a case-insensitive QRegExp of the query's
+// meaning under the matching rule (keyboard quotation marks for every kind, a space for a run of
+// white space; written out beside each query) finds a match (QRegExp::indexIn), grouped by book
+// and chapter in reading order. The engine is checked on the whole text directly as well as
+// through the window.
 #include "datafiles.h"
+#include "matchfinder.h"
 #include "searchfixtures.h"
 #include "testsupport.h"
 #include "verseindex.h"
@@ -52,7 +55,8 @@ QStringList dumpTree(const QTreeWidget* p_Tree)
     return lines;
 }
 
-// The tree the plain algorithm builds: the engine on every verse, in order.
+// The tree the plain algorithm builds: the engine on every verse, in order, with p_Pattern a
+// query's meaning under the matching rule.
 QStringList expectedTree(const QList<BibleElement*>& p_Books, const QString& p_Pattern)
 {
     const QRegExp pattern(p_Pattern, Qt::CaseInsensitive, QRegExp::RegExp);
@@ -105,6 +109,21 @@ private:
     QList<QStringList> m_Samples;
 };
 
+// Rows of queries with their meaning under the matching rule, written out where it is not plain.
+void addQueries(const QStringList& p_Queries)
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("meaning");
+    for (const QString& query : p_Queries)
+        QTest::newRow(qPrintable(QStringLiteral("\"%1\"").arg(query)))
+            << query << plainMeaning(query);
+}
+
+void addQuery(const QString& p_Query, const QString& p_Meaning)
+{
+    QTest::newRow(qPrintable(QStringLiteral("\"%1\"").arg(p_Query))) << p_Query << p_Meaning;
+}
+
 } // namespace
 
 class TestSearchEquivalence : public QObject
@@ -144,7 +163,6 @@ private slots:
 
     void wholeText_data()
     {
-        QTest::addColumn<QString>("query");
         const QStringList queries = {
             // plain words, case, spaces, punctuation, typographic characters
             "love", "FAITH", "Faith", " hope", "hope ", "zzzzq", "l", "a", "", " ", "JeSuS wept",
@@ -158,9 +176,21 @@ private slots:
             // alternations
             "god|lord", "(god|lord)s", "zzzzq|love", "|",
             // invalid ones
-            "(", ")", "[", "a**", "\\", "*a", "?", "a{", "x{2,1}", "(?<x)"};
-        for (const QString& query : queries)
-            QTest::newRow(qPrintable(QStringLiteral("\"%1\"").arg(query))) << query;
+            "(", ")", "[", "a**", "\\", "*a", "?", "a{", "x{2,1}", "(?<x)",
+            // keyboard quotation marks and spaces, as readers type them
+            "God's", "God's Spirit", "don't", "Lord's supper", "\"Let there be light", "light.\"",
+            "my shepherd; I shall", "table before me in the presence", "the Lord\u2019s house",
+            "Lord's|God's", "\"", "'s ", "  ", "in  the"};
+        addQueries(queries);
+        const QString single = QStringLiteral("['\u2018\u2019]");
+        addQuery(QStringLiteral("my shepherd;\\s+I shall"),
+                 QStringLiteral("my\\s+shepherd;\\s+I\\s+shall"));
+        addQuery(QStringLiteral("shepherd;\\nI"), QStringLiteral("shepherd;\\nI"));
+        addQuery(QStringLiteral("shepherd;\\r\\nI"), QStringLiteral("shepherd;\\r\\nI"));
+        addQuery(QStringLiteral("God\\'s"), QStringLiteral("God\\'s"));
+        addQuery(QStringLiteral("[' ]s[ ,]"), QStringLiteral("['\u2018\u2019 \\s]s[ \\s,]"));
+        addQuery(QStringLiteral("Lord *'s"), QStringLiteral("Lord(?:\\s+)*") + single + "s");
+        addQuery(QStringLiteral("\\bGod's\\b"), QStringLiteral("\\bGod") + single + "s\\b");
     }
 
     // Over the whole compiled-in text every query lists exactly what the plain algorithm lists,
@@ -168,12 +198,53 @@ private slots:
     void wholeText()
     {
         QFETCH(QString, query);
+        QFETCH(QString, meaning);
+        QVERIFY(!meaning.isNull());
         const QList<BibleElement*>& books = MainWindowInspector(*m_Window).books();
-        QCOMPARE(VerseMatcher(m_Index, query).hits(), plainHits(books, query));
-        const QStringList expected = expectedTree(books, query);
+        QCOMPARE(VerseMatcher(m_Index, query).hits(), plainHits(books, meaning));
+        const QStringList expected = expectedTree(books, meaning);
         search(*m_Window, query);
         QVERIFY(searchFinished(*m_Window));
         QCOMPARE(dumpTree(resultTree(*m_Window)), expected);
+    }
+
+    void readersQueries_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("verse");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("keyboard apostrophe")
+            << "God's Spirit"
+            << "Genesis 1:2" << QStringLiteral("God\u2019s Spirit");
+        QTest::newRow("keyboard quotation mark")
+            << "\"Let there be light"
+            << "Genesis 1:3" << QStringLiteral("\u201CLet there be light");
+        QTest::newRow("across a line of poetry")
+            << "my shepherd; I shall"
+            << "Psalms 23:1" << QStringLiteral("my shepherd;\r\nI shall");
+        QTest::newRow("across two lines")
+            << "table before me in the presence"
+            << "Psalms 23:5" << QStringLiteral("table before me\r\nin the presence");
+    }
+
+    // Queries as readers type them find the verse, and the marks of the verse shown cover
+    // exactly the text found, its curly quotation marks and line breaks included.
+    void readersQueries()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, verse);
+        QFETCH(QString, marked);
+        search(*m_Window, query);
+        QVERIFY(searchFinished(*m_Window));
+        const QList<QTreeWidgetItem*> rows =
+            resultTree(*m_Window)->findItems(verse, Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(rows.size(), 1);
+        const auto* element = qvariant_cast<BibleElement*>(rows.first()->data(0, Qt::UserRole));
+        QVERIFY(element);
+        const QString text = element->getText(0);
+        const QVector<MatchSpan> spans = findMatches(query, text);
+        QCOMPARE(spans.size(), 1);
+        QCOMPARE(text.mid(spans.first().start, spans.first().length), marked);
     }
 
     // Patterns of the engine's syntax, drawn with a fixed seed, over the whole text; a few of
@@ -186,16 +257,17 @@ private slots:
         PatternGrammar grammar(1216);
         int compared = 0;
         for (int n = 0; n < 800; ++n) {
-            const QString pattern = grammar.pattern();
-            const VerseMatcher matcher(m_Index, pattern);
+            const TypedPattern pattern = grammar.typedPattern();
+            const VerseMatcher matcher(m_Index, pattern.typed);
             if (matcher.plan().kind == SearchPlan::Everything)
                 continue;
             ++compared;
-            QVERIFY2(matcher.hits() == plainHits(books, pattern), qPrintable(pattern));
+            QVERIFY2(matcher.hits() == plainHits(books, pattern.meaning),
+                     qPrintable(pattern.typed + " / " + pattern.meaning));
             if (compared % 25 == 0) {
-                search(*m_Window, pattern);
+                search(*m_Window, pattern.typed);
                 QVERIFY(searchFinished(*m_Window));
-                QCOMPARE(dumpTree(resultTree(*m_Window)), expectedTree(books, pattern));
+                QCOMPARE(dumpTree(resultTree(*m_Window)), expectedTree(books, pattern.meaning));
             }
         }
         QVERIFY(compared >= 100);
@@ -203,7 +275,6 @@ private slots:
 
     void trickyCharacters_data()
     {
-        QTest::addColumn<QString>("query");
         const QStringList queries = {"i",
                                      "I",
                                      "\u0130",
@@ -245,33 +316,40 @@ private slots:
                                      ".",
                                      "^$",
                                      "x\\b",
-                                     "e$"};
-        for (const QString& query : queries)
-            QTest::newRow(qPrintable(QStringLiteral("\"%1\"").arg(query))) << query;
+                                     "e$",
+                                     "God's word",
+                                     "\"the lord\" said",
+                                     "line second",
+                                     "line\r\nsecond line",
+                                     "no break",
+                                     "'"};
+        addQueries(queries);
+        addQuery(QStringLiteral("line\\r\\n"), QStringLiteral("line\\r\\n"));
     }
 
     // Verses with characters whose cases the toolkit's comparisons treat differently.
     void trickyCharacters()
     {
         QFETCH(QString, query);
+        QFETCH(QString, meaning);
+        QVERIFY(!meaning.isNull());
         search(*m_Tricky, query);
         QVERIFY(searchFinished(*m_Tricky, 20000));
         QCOMPARE(dumpTree(resultTree(*m_Tricky)),
-                 expectedTree(MainWindowInspector(*m_Tricky).books(), query));
+                 expectedTree(MainWindowInspector(*m_Tricky).books(), meaning));
     }
 
     void completeOnReturn_data()
     {
-        QTest::addColumn<QString>("query");
-        for (const char* query : {"love", "FAITH", " hope", "zzzzq"})
-            QTest::newRow(query) << QString::fromUtf8(query);
+        addQueries({"love", "FAITH", " hope", "zzzzq", "God's Spirit", "my shepherd; I shall"});
     }
 
     // A plain word has its whole tree in place, and the search is over, when the search returns.
     void completeOnReturn()
     {
         QFETCH(QString, query);
-        const QStringList expected = expectedTree(MainWindowInspector(*m_Window).books(), query);
+        QFETCH(QString, meaning);
+        const QStringList expected = expectedTree(MainWindowInspector(*m_Window).books(), meaning);
         QSignalSpy finished(MainWindowInspector(*m_Window).search(), &VerseSearch::finished);
         search(*m_Window, query);
         QCOMPARE(finished.count(), 1);

@@ -32,8 +32,37 @@ struct PatternToken
     };
 
     Kind kind = Unknown;
+    // Literal: the character as the lower-cased texts hold it (searchFold), a space standing for
+    // a run of white space.
     QChar character;
+    // Literal: whether the token matches exactly the text characters that fold to `character`
+    // (a letter, ['‘’], \s+), so that the lower-cased texts answer for it alone; not so for a
+    // curly quotation mark or a single white-space character of its own, which only some of
+    // them match.
+    bool exact = true;
 };
+
+// A class in brackets as the engine reads it: where it ends and which of its elements are the
+// ends of a range.
+struct BracketClass
+{
+    struct Element
+    {
+        int start = 0;
+        int length = 0;
+        bool escaped = false;
+        bool inRange = false;
+    };
+    // One past the closing ']', or -1 when the class is never closed.
+    int end = -1;
+    bool negated = false;
+    QVector<Element> elements;
+};
+
+// Reads the class that opens with the '[' at p_Open: a ']' right after the '[' (or "[^") is
+// one of its characters, a '-' between two characters makes a range, escapes read as the engine
+// reads them.
+BracketClass readClass(const QString& p_Pattern, int p_Open);
 
 // A character that stands for itself in a pattern and on which both of the regular-expression
 // engine's case-insensitive comparisons agree.

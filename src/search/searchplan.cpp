@@ -18,7 +18,10 @@ QStringList requiredLiterals(const QVector<PatternToken>& p_Tokens)
         const bool afterLiteral = t > 0 && p_Tokens.at(t - 1).kind == PatternToken::Literal;
         switch (token.kind) {
         case PatternToken::Literal:
-            run.append(token.character);
+            // A run of white space is one space in the lower-cased texts, however many of the
+            // pattern's parts match it.
+            if (token.character != QLatin1Char(' ') || !run.endsWith(QLatin1Char(' ')))
+                run.append(token.character);
             break;
         case PatternToken::Quantifier:
         case PatternToken::Unknown:
@@ -62,11 +65,21 @@ SearchPlan SearchPlan::make(const QString& p_Pattern)
 {
     SearchPlan plan;
     plan.engineAllowed = p_Pattern.size() <= LongestPattern;
-    if (std::all_of(p_Pattern.begin(), p_Pattern.end(), isPlainLiteral)) {
+    const QVector<PatternToken> tokens = scanPattern(p_Pattern);
+    // Literals alone, each matching exactly what folds to its character: the lower-cased texts
+    // answer. Two runs of white space in a row are not one: only the engine can tell.
+    bool literal = true;
+    for (int t = 0; t < tokens.size() && literal; ++t) {
+        const PatternToken& token = tokens.at(t);
+        literal = token.kind == PatternToken::Literal && token.exact &&
+                  !(t > 0 && token.character == QLatin1Char(' ') &&
+                    tokens.at(t - 1).character == QLatin1Char(' '));
+    }
+    if (literal) {
         plan.kind = Literal;
-        plan.literal.reserve(p_Pattern.size());
-        for (const QChar c : p_Pattern)
-            plan.literal.append(VerseIndex::lower(c));
+        plan.literal.reserve(tokens.size());
+        for (const PatternToken& token : tokens)
+            plan.literal.append(token.character);
         return plan;
     }
     if (!plan.engineAllowed) {
@@ -74,7 +87,7 @@ SearchPlan SearchPlan::make(const QString& p_Pattern)
         return plan;
     }
 
-    QStringList runs = requiredLiterals(scanPattern(p_Pattern));
+    QStringList runs = requiredLiterals(tokens);
     if (runs.isEmpty())
         return plan;
     plan.kind = Filtered;

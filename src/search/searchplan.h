@@ -1,6 +1,7 @@
 #ifndef QUORVANE_SEARCHPLAN_H
 #define QUORVANE_SEARCHPLAN_H
 
+#include "matchingrule.h"
 #include "patternscan.h"
 
 #include <QRegExp>
@@ -8,22 +9,29 @@
 #include <QStringList>
 #include <QVector>
 
-// The regular expression a query is read as, by the search and by the marks in a hit shown
-// alike, so that what is found and what is marked cannot drift apart: case-insensitive, with
-// the engine's own syntax.
-inline QRegExp searchExpression(const QString& p_Query)
+// The engine's reading of a pattern already under the matching rule (matchingPattern):
+// case-insensitive, with the engine's own syntax.
+inline QRegExp engineExpression(const QString& p_Pattern)
 {
-    return QRegExp(p_Query, Qt::CaseInsensitive, QRegExp::RegExp);
+    return QRegExp(p_Pattern, Qt::CaseInsensitive, QRegExp::RegExp);
 }
 
-// How a query is to be answered. Each way yields exactly the verses where a case-insensitive
-// QRegExp of the query finds a match.
+// The regular expression a typed query is read as, by the search and by the marks in a hit
+// shown alike, so that what is found and what is marked cannot drift apart.
+inline QRegExp searchExpression(const QString& p_Query)
+{
+    return engineExpression(matchingPattern(p_Query));
+}
+
+// How a pattern (a query under the matching rule) is to be answered. Each way yields exactly the
+// verses where a case-insensitive QRegExp of the pattern finds a match.
 struct SearchPlan
 {
     enum Kind {
         // Nothing can match (a pattern too long to give the engine that only it could answer).
         Nothing,
-        // No character with a special meaning: a plain case-insensitive substring.
+        // Literals alone, each matching exactly the characters that fold to it (letters, the
+        // quotation marks' classes, runs of white space): a substring of the lower-cased texts.
         Literal,
         // A regular expression whose every match contains the literals in `required`: only the
         // verses holding all of them need the regular expression.
@@ -44,7 +52,7 @@ struct SearchPlan
     static constexpr int MostRequired = 3;
 
     Kind kind = Everything;
-    QString literal; // Literal: the lower-cased query
+    QString literal; // Literal: the pattern as the lower-cased texts hold it
     // Filtered: lower-cased literals, longest first, at most MostRequired, none of them inside
     // another (which would narrow nothing further).
     QStringList required;

@@ -1,6 +1,7 @@
 #include "verseindex.h"
 
 #include "bibleelement.h"
+#include "matchingrule.h"
 
 #include <QStringView>
 #include <algorithm>
@@ -73,29 +74,46 @@ VerseIndex::VerseIndex(const QList<BibleElement*>& p_Books) : m_Books(p_Books)
         }
     }
 
-    // One buffer, each text followed by a NUL that no literal of a query contains.
+    // One buffer, each text followed by a NUL that no literal of a query contains. Folding only
+    // shortens a text.
     m_Lowered = QString(total, Qt::Uninitialized);
-    ushort* out = reinterpret_cast<ushort*>(m_Lowered.data());
+    ushort* const begin = reinterpret_cast<ushort*>(m_Lowered.data());
+    ushort* out = begin;
     for (int v = 0; v < m_Verses.size(); ++v) {
         Verse& verse = m_Verses[v];
         const QChar* in = m_Texts.at(v).constData();
+        const int length = verse.length;
+        verse.start = int(out - begin);
         bool plain = true;
-        for (int i = 0; i < verse.length; ++i) {
+        bool inSpace = false;
+        for (int i = 0; i < length; ++i) {
             const QChar c = in[i];
-            if (c.unicode() < 0x80) {
-                out[i] = lower(c).unicode();
-                ++m_Frequency[out[i]];
+            const ushort unit = c.unicode();
+            ushort folded = 0;
+            if (unit < 0x80 && unit > 0x20) {
+                folded = (unit >= 'A' && unit <= 'Z') ? ushort(unit + ('a' - 'A')) : unit;
             } else {
-                out[i] = c.toLower().unicode();
+                folded = searchFold(c).unicode();
                 plain = plain && isPlainCase(c);
             }
+            if (folded == ' ') {
+                if (inSpace)
+                    continue;
+                inSpace = true;
+            } else {
+                inSpace = false;
+            }
+            if (folded < 0x80)
+                ++m_Frequency[folded];
+            *out++ = folded;
         }
-        out[verse.length] = 0;
-        out += verse.length + 1;
+        verse.length = int(out - begin) - verse.start;
+        *out++ = 0;
         verse.plainCase = plain;
         if (!plain && verse.hasText)
             m_Unplain.append(v);
     }
+    m_Lowered.truncate(int(out - begin));
 }
 
 namespace {

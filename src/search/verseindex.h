@@ -11,6 +11,8 @@ class BibleElement;
 
 // Every verse of a book list in reading order, with a lower-cased copy of all texts in one
 // buffer so that literal parts of a query can be found without running the regular expression.
+// The copy holds each character as searchFold makes it: curly quotation marks as straight ones
+// and each run of white space as one space, as the matching rule compares them.
 // It copies what it needs out of the elements and never changes once built, so that one index
 // can be searched from several threads at once while the window goes on with its own work.
 class VerseIndex
@@ -22,7 +24,7 @@ public:
         int book = 0;    // index into the book list
         int chapter = 0; // running index over all chapters
         int start = 0;   // offset of the text in the lower-cased buffer
-        int length = 0;
+        int length = 0;  // of the text there, runs of white space taken as one
         bool hasText = false;
         // Every character is ASCII or caseless punctuation or space, so that the toolkit's two
         // case-insensitive comparisons (lower case and case folding) agree on it.

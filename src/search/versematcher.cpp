@@ -4,8 +4,9 @@
 #include <QStringList>
 #include <algorithm>
 
-VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QString& p_Pattern)
-    : m_Index(std::move(p_Index)), m_Pattern(p_Pattern), m_Plan(SearchPlan::make(p_Pattern))
+VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QString& p_Query)
+    : m_Index(std::move(p_Index)), m_Pattern(matchingPattern(p_Query)),
+      m_Plan(SearchPlan::make(m_Pattern))
 {
     const VerseIndex& index = *m_Index;
     switch (m_Plan.kind) {
@@ -75,7 +76,7 @@ bool VerseMatcher::run(const std::function<bool()>& p_Stop,
         return true;
     if (p_Stop())
         return false;
-    const QRegExp regex = searchExpression(m_Pattern);
+    const QRegExp regex = engineExpression(m_Pattern);
     if (!regex.isValid())
         return true;
     const QVector<VerseIndex::Verse>& verses = m_Index->verses();

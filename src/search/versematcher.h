@@ -16,7 +16,8 @@
 class VerseMatcher
 {
 public:
-    VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QString& p_Pattern);
+    // p_Query as typed: the matching rule is applied once, here, for the plan and the engine.
+    VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QString& p_Query);
 
     const SearchPlan& plan() const { return m_Plan; }
 
@@ -43,7 +44,7 @@ private:
     QVector<int> versesHolding(const QStringList& p_Literals) const;
 
     std::shared_ptr<const VerseIndex> m_Index;
-    QString m_Pattern;
+    QString m_Pattern; // under the matching rule
     SearchPlan m_Plan;
     bool m_AnsweredAtOnce = true;
     QVector<int> m_Answer;
