@@ -3,8 +3,8 @@
 #include "bibleelement.h"
 #include "mainwindow.h"
 #include "qtcompat.h"
-#include "resulttree.h"
 #include "readingaloud.h"
+#include "resulttree.h"
 #include "scripturereference.h"
 #include "searchpool.h"
 #include "systemspeechengine.h"
@@ -40,7 +40,7 @@ public:
         return p_Window.m_Books;
     }
     static bool searchRunning(const MainWindow& p_Window) { return p_Window.m_Search->isRunning(); }
-    static VerseSearch* search(const MainWindow& p_Window) { return p_Window.m_Search; }
+    static VerseSearch* search(const MainWindow& p_Window) { return p_Window.m_Search.get(); }
     // Return in the search field.
     static void pressReturn(MainWindow& p_Window) { p_Window.m_Results->openAdjacent(true); }
     static QString readBookFromFile(MainWindow& p_Window, const QString& p_File)

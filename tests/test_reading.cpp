@@ -31,6 +31,8 @@ private slots:
     void stepping();
     void stepIntoChapterWithoutVerses();
     void stepStartsFromChapterTreeNotSearchHit();
+    void steppingRoundOneBook_data();
+    void steppingRoundOneBook();
 
     void search_data();
     void search();
@@ -49,9 +51,11 @@ private:
 
 void TestReading::init()
 {
-    // One case reads the compiled-in text; the others the small one.
-    if (qstrcmp(QTest::currentTestFunction(), "searchRealText") != 0) {
-        m_Data = new FixtureData(QStringLiteral("mini"));
+    // One case reads the compiled-in text, one a list of one book; the others the small text.
+    const QByteArray function = QTest::currentTestFunction();
+    if (function != "searchRealText") {
+        m_Data = new FixtureData(function == "steppingRoundOneBook" ? QStringLiteral("onebook")
+                                                                    : QStringLiteral("mini"));
         QVERIFY(m_Data->isValid());
     }
     m_Window = new MainWindow;
@@ -275,6 +279,39 @@ void TestReading::stepStartsFromChapterTreeNotSearchHit()
 
     QTest::mouseClick(ui->next_button, Qt::LeftButton);
     QCOMPARE(ui->name_edit->text(), QStringLiteral("Alpha 1:2"));
+}
+
+void TestReading::steppingRoundOneBook_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("next at the last verse") << "Solo 2:1" << true << "Solo 1:1";
+    QTest::newRow("previous at the first verse") << "Solo 1:1" << false << "Solo 2:1";
+}
+
+// With a book list of one book, a step past either end goes round within it, as it goes round
+// the list of several, and leaves no request for the last verse behind.
+void TestReading::steppingRoundOneBook()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, forward);
+    QFETCH(QString, to);
+
+    QCOMPARE(ui->book_box->count(), 1);
+    select(from);
+    QTest::mouseClick(forward ? ui->next_button : ui->prev_button, Qt::LeftButton);
+
+    QCOMPARE(ui->book_box->currentRow(), 0);
+    QCOMPARE(ui->contents_list->currentItem()->text(0), to);
+    QCOMPARE(ui->name_edit->text(), to);
+    QVERIFY(!MainWindowInspector(*m_Window).selectLastVerse());
+    // The chapter left is closed, as a step into another chapter closes it.
+    QCOMPARE(ui->contents_list->findItems(from.section(QLatin1Char(':'), 0, 0), Qt::MatchExactly)
+                 .first()
+                 ->isExpanded(),
+             false);
 }
 
 void TestReading::search_data()

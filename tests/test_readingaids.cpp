@@ -119,6 +119,7 @@ private slots:
     void marks_data();
     void marks();
     void marksOnlyOnHits();
+    void marksFollowTheSearch();
     void markedTextStaysText();
     void slowMarksLeaveWindowFree();
     void closingDoesNotWaitForMarks();
@@ -920,6 +921,33 @@ void TestReadingAids::marksOnlyOnHits()
     QTest::keyClick(ui->search_edit, Qt::Key_Return);
     QCOMPARE(ui->found_tree->currentItem()->text(0), QStringLiteral("Proverbs 1:1"));
     QTRY_COMPARE(markedParts(ui->text_label), QStringList({"Proverbs 1:1"}));
+}
+
+// The marks of a hit shown are those of the search now in the field: another pattern marks
+// its own matches, one that the verse does not match leaves it plain, and so does an empty field.
+void TestReadingAids::marksFollowTheSearch()
+{
+    showHit(QStringLiteral("loved"), QStringLiteral("John 3:16"));
+    QTRY_COMPARE(markedParts(ui->text_label), QStringList({"loved"}));
+
+    type(QStringLiteral("world"));
+    QCOMPARE(shownName(), QStringLiteral("John 3:16"));
+    QTRY_COMPARE(markedParts(ui->text_label), QStringList({"world"}));
+
+    type(QStringLiteral("zzqx"));
+    QTest::qWait(200);
+    QCOMPARE(markedParts(ui->text_label), QStringList());
+    QCOMPARE(ui->text_label->textFormat(), Qt::PlainText);
+    QCOMPARE(ui->text_label->text(), MainWindowInspector(*m_Window).currentVerse()->getText(0));
+
+    type(QStringLiteral("world"));
+    QTRY_COMPARE(markedParts(ui->text_label), QStringList({"world"}));
+    ui->search_edit->clear();
+    QVERIFY(searchFinished(*m_Window));
+    QTest::qWait(200);
+    QCOMPARE(ui->text_label->textFormat(), Qt::PlainText);
+    QCOMPARE(ui->text_label->text(), MainWindowInspector(*m_Window).currentVerse()->getText(0));
+    QCOMPARE(shownName(), QStringLiteral("John 3:16"));
 }
 
 // A verse with "<" and "&" and a line break shows them as they are, marked or not.

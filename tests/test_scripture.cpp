@@ -1,4 +1,6 @@
+#include "bookfixtures.h"
 #include "booknames.h"
+#include "readingorder.h"
 #include "testsupport.h"
 
 #include <QListWidget>
@@ -27,6 +29,8 @@ private slots:
     void catalogueOrder();
     void catalogueWithoutData();
     void catalogueWithCompiledInText();
+    void readingOrder_data();
+    void readingOrder();
 
 private:
     QTemporaryDir m_Directory;
@@ -443,6 +447,118 @@ void TestScripture::catalogueWithCompiledInText()
     QCOMPARE(inspector.readBookFromFile(QStringLiteral("://data/bible.dat")),
              QStringLiteral("Revelation"));
     QCOMPARE(inspector.books().size(), before + 73);
+}
+
+// The places of books A (chapter 1 of two verses, chapter 2 of none, chapter 3 of one), B (no
+// chapters) and C (one chapter of one verse), by name: a verse's, a chapter's without verses, a
+// book's without chapters; an empty name for no place.
+static QString placeName(const QList<BibleElement*>& p_Books, const ReadingPlace& p_Place)
+{
+    if (!p_Place.isValid())
+        return QString();
+    const BibleElement* book = p_Books.at(p_Place.book);
+    if (p_Place.chapter < 0)
+        return book->getName();
+    const BibleElement* chapter = book->getChildren().at(p_Place.chapter);
+    if (!p_Place.hasVerse())
+        return chapter->getName();
+    return chapter->getChildren().at(p_Place.verse)->getName();
+}
+
+static ReadingPlace placeNamed(const QList<BibleElement*>& p_Books, const QString& p_Name)
+{
+    for (int b = 0; b < p_Books.size(); ++b) {
+        const BibleElement* book = p_Books.at(b);
+        if (book->getName() == p_Name)
+            return {b, -1, -1};
+        for (int c = 0; c < book->getChildren().size(); ++c) {
+            const BibleElement* chapter = book->getChildren().at(c);
+            if (chapter->getName() == p_Name)
+                return {b, c, -1};
+            for (int v = 0; v < chapter->getChildren().size(); ++v)
+                if (chapter->getChildren().at(v)->getName() == p_Name)
+                    return {b, c, v};
+        }
+    }
+    return {};
+}
+
+void TestScripture::readingOrder_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("goRound");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("next in a chapter") << "A 1:1"
+                                       << "next" << true << "A 1:2";
+    QTest::newRow("next into a chapter without verses") << "A 1:2"
+                                                        << "next" << true << "A 2";
+    QTest::newRow("next out of a chapter without verses") << "A 2"
+                                                          << "next" << true << "A 3:1";
+    QTest::newRow("next into a book without chapters") << "A 3:1"
+                                                       << "next" << true << "B";
+    QTest::newRow("next out of a book without chapters") << "B"
+                                                         << "next" << true << "C 1:1";
+    QTest::newRow("next round the end") << "C 1:1"
+                                        << "next" << true << "A 1:1";
+    QTest::newRow("next stops at the end") << "C 1:1"
+                                           << "next" << false << "";
+    QTest::newRow("previous in a chapter") << "A 1:2"
+                                           << "previous" << true << "A 1:1";
+    QTest::newRow("previous into a chapter without verses") << "A 3:1"
+                                                            << "previous" << true << "A 2";
+    QTest::newRow("previous out of a chapter without verses") << "A 2"
+                                                              << "previous" << true << "A 1:2";
+    QTest::newRow("previous into a book without chapters") << "C 1:1"
+                                                           << "previous" << true << "B";
+    QTest::newRow("previous out of a book without chapters") << "B"
+                                                             << "previous" << true << "A 3:1";
+    QTest::newRow("previous round the start") << "A 1:1"
+                                              << "previous" << true << "C 1:1";
+    QTest::newRow("previous stops at the start") << "A 1:1"
+                                                 << "previous" << false << "";
+    QTest::newRow("next verse over a chapter without verses") << "A 1:2"
+                                                              << "nextVerse" << false << "A 3:1";
+    QTest::newRow("next verse over a book without chapters") << "A 3:1"
+                                                             << "nextVerse" << false << "C 1:1";
+    QTest::newRow("no verse after the last") << "C 1:1"
+                                             << "nextVerse" << false << "";
+    QTest::newRow("no step from no place") << ""
+                                           << "next" << true << "";
+}
+
+// The one order the arrows (going round) and reading aloud (to the end) step through.
+void TestScripture::readingOrder()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, step);
+    QFETCH(bool, goRound);
+    QFETCH(QString, to);
+
+    QObject owner;
+    QList<BibleElement*> books;
+    addBook(&owner, books, QStringLiteral("A"), {{1, {1, 2}}, {2, {}}, {3, {1}}});
+    addBook(&owner, books, QStringLiteral("B"), {});
+    addBook(&owner, books, QStringLiteral("C"), {{1, {1}}});
+    const ReadingOrder order(books);
+
+    const ReadingPlace start = placeNamed(books, from);
+    QCOMPARE(placeName(books, start), from);
+    const ReadingOrder::Ends ends =
+        goRound ? ReadingOrder::Ends::GoRound : ReadingOrder::Ends::Stop;
+    const ReadingPlace reached = step == QLatin1String("next")       ? order.next(start, ends)
+                                 : step == QLatin1String("previous") ? order.previous(start, ends)
+                                                                     : order.nextVerse(start);
+    QCOMPARE(placeName(books, reached), to);
+    // A place with a verse is that verse's place, and only a verse of these books has one.
+    if (reached.hasVerse())
+        QCOMPARE(order.placeOf(order.verseAt(reached)), reached);
+
+    QObject elsewhere;
+    QList<BibleElement*> others;
+    addBook(&elsewhere, others, QStringLiteral("A"), {{1, {1, 2}}});
+    QVERIFY(!order.placeOf(others.first()->getChildren().first()->getChildren().first()).isValid());
 }
 
 QTEST_MAIN(TestScripture)

@@ -31,7 +31,7 @@ public:
     bool selectLastVerse() const { return m_Window.m_SelectLastVerse; }
     void setSelectLastVerse(bool p_Value) { m_Window.m_SelectLastVerse = p_Value; }
     QString readBookFromFile(const QString& p_File) { return m_Window.readBookFromFile(p_File); }
-    VerseSearch* search() const { return m_Window.m_Search; }
+    VerseSearch* search() const { return m_Window.m_Search.get(); }
     // The finder of the marks in a hit shown.
     MatchFinder* marks() const { return m_Window.m_Page->matchFinder(); }
 

@@ -1,9 +1,7 @@
 #include "assistivereport.h"
 
 #include "accessiblewidgets.h"
-#include "readingaloud.h"
-#include "readingpage.h"
-#include "versesearch.h"
+#include "bibleelement.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -125,13 +123,10 @@ void AssistiveReport::installAccessibleKinds()
     QAccessible::installFactory(&accessibleLink);
 }
 
-AssistiveReport::AssistiveReport(ReadingPage* p_Page, QLabel* p_Reference, QLabel* p_Text,
-                                 QAbstractScrollArea* p_Area, QTreeWidget* p_Chapters,
-                                 QLineEdit* p_Search, QTreeWidget* p_Results, VerseSearch* p_Engine,
-                                 ReadingAloud* p_Reading, QWidget* p_Window)
-    : QObject(p_Window), m_Page(p_Page), m_Reference(p_Reference), m_Text(p_Text), m_Area(p_Area),
-      m_Chapters(p_Chapters), m_Search(p_Search), m_Results(p_Results), m_Engine(p_Engine),
-      m_Reading(p_Reading), m_Window(p_Window)
+AssistiveReport::AssistiveReport(QLabel* p_Reference, QLabel* p_Text, QAbstractScrollArea* p_Area,
+                                 QTreeWidget* p_Chapters, QLineEdit* p_Search, QWidget* p_Window)
+    : QObject(p_Window), m_Reference(p_Reference), m_Text(p_Text), m_Area(p_Area),
+      m_Chapters(p_Chapters), m_Search(p_Search), m_Window(p_Window)
 {
     m_IdleReferenceName = p_Reference->accessibleName();
     m_IdleTextName = p_Text->accessibleName();
@@ -145,27 +140,22 @@ AssistiveReport::AssistiveReport(ReadingPage* p_Page, QLabel* p_Reference, QLabe
     m_VerseToSpeak->setInterval(0);
     connect(m_VerseToSpeak, &QTimer::timeout, this, &AssistiveReport::speakVerse);
 
-    // The count is spoken once the search has completed its tree (and the tree has described
-    // itself) and the typing has paused.
+    // The count is spoken once the search has completed its tree and the typing has paused.
     m_TypingPause = new QTimer(this);
     m_TypingPause->setSingleShot(true);
     m_TypingPause->setInterval(TypingPause);
     // A coarse timer may end up to a twentieth early: the pause is a pause of the whole length.
     m_TypingPause->setTimerType(Qt::PreciseTimer);
     connect(m_TypingPause, &QTimer::timeout, this, &AssistiveReport::speakCount);
-    connect(p_Search, &QLineEdit::textChanged, this, &AssistiveReport::searchEdited);
-    connect(p_Engine, &VerseSearch::finished, this, &AssistiveReport::speakCount);
-    // Reading aloud tells the reader why it cannot start, and when it has stopped by itself.
-    connect(p_Reading, &ReadingAloud::told, this,
-            [this](const QString& p_Message) { m_Spoken->say(p_Message); });
 }
 
 // The verse labels' accessible names and the reading area's description follow the verse
 // shown, and a screen reader is told the new verse.
-void AssistiveReport::announceVerse()
+void AssistiveReport::announceVerse(const BibleElement* p_Verse)
 {
-    const QString reference = m_Reference->text();
-    const QString text = m_Page->shownText();
+    m_Shown = p_Verse;
+    const QString reference = p_Verse ? p_Verse->getName() : QString();
+    const QString text = p_Verse && p_Verse->textCount() > 0 ? p_Verse->getText(0) : QString();
     m_Reference->setAccessibleName(reference.isEmpty() ? m_IdleReferenceName : reference);
     m_Text->setAccessibleName(text.isEmpty() ? m_IdleTextName : text);
     const QString reading =
@@ -177,52 +167,65 @@ void AssistiveReport::announceVerse()
     m_VerseToSpeak->start();
 }
 
+void AssistiveReport::setReadingAloud(bool p_Reading)
+{
+    m_ReadingAloud = p_Reading;
+}
+
+void AssistiveReport::say(const QString& p_Message)
+{
+    m_Spoken->say(p_Message);
+}
+
 void AssistiveReport::speakVerse()
 {
-    const QString reference = m_Reference->text();
     // While reading aloud, the verse shown is the one being read (or where the reading goes on
     // from): it is heard once, from the reading.
-    if (!reference.isEmpty() && m_Reading->follow(m_Page->shownVerse()))
+    if (!m_Shown || m_ReadingAloud)
         return;
     // Nothing is said while the reader is in another window, nor at start-up before the window
     // is there.
-    if (reference.isEmpty() || !m_Window->isActiveWindow())
+    if (!m_Window->isActiveWindow())
         return;
     // Where the focus is on the chapter tree, its new current row reads the verse itself, text
     // and all.
     if (m_Chapters->hasFocus())
         return;
-    m_Spoken->say(reference, m_Page->shownText());
+    m_Spoken->say(m_Shown->getName(), m_Shown->textCount() > 0 ? m_Shown->getText(0) : QString());
 }
 
-// Each change of the search text starts a search; the count waits for the typing to pause.
-void AssistiveReport::searchEdited()
+// Each search waits for the typing to pause before its count is spoken.
+void AssistiveReport::awaitCount()
 {
-    m_CountToSpeak = true;
-    m_PauseText = m_Search->text();
+    m_CountWanted = true;
+    m_Count.clear();
     m_TypingPause->start();
+}
+
+void AssistiveReport::reportCount(const QString& p_Description)
+{
+    if (!m_CountWanted)
+        return;
+    m_Count = p_Description;
+    speakCount();
 }
 
 // The verse is what the reader wants to hear now, not the count of the search before it.
 void AssistiveReport::forgetCount()
 {
-    m_CountToSpeak = false;
+    m_CountWanted = false;
+    m_Count.clear();
     m_TypingPause->stop();
 }
 
 // The count of the last search, spoken once, when the search is complete and the typing has
-// paused, and only to a reader still in the search field.
-//
-// The field's text changes before either of its two handlers runs, the search's and the one that
-// times the pause, in whichever order they were connected. A plain word's search completes inside
-// the first; if that is the search's, the pause still being timed (or long over) is the one of
-// the text before. The pause counts only once it was timed for the text now in the field.
+// paused, and only to a reader still in the search field. The search says when it starts and
+// then when its tree is complete, in that order, whatever else listens to the field.
 void AssistiveReport::speakCount()
 {
-    if (!m_CountToSpeak || m_TypingPause->isActive() || m_Engine->isRunning() ||
-        m_PauseText != m_Search->text())
+    if (!m_CountWanted || m_Count.isEmpty() || m_TypingPause->isActive())
         return;
-    m_CountToSpeak = false;
+    m_CountWanted = false;
     if (m_Search->hasFocus())
-        m_Spoken->say(m_Results->accessibleDescription());
+        m_Spoken->say(m_Count);
 }

@@ -5,21 +5,20 @@
 #include <QPointer>
 #include <QString>
 
+class BibleElement;
 class QAbstractScrollArea;
 class QLabel;
 class QLineEdit;
 class QTimer;
 class QTreeWidget;
 class QWidget;
-class ReadingAloud;
-class ReadingPage;
 class SpokenStatus;
-class VerseSearch;
 
 // What assistive technology is told beyond what the widgets report by themselves: the verse
 // labels' names and the reading area's description follow the verse shown, and the verse and a
-// search's count are spoken without a move of the focus (the count once the typing pauses). The
-// accessible kinds of the program's own objects are installed here as well.
+// search's count are spoken without a move of the focus (the count once the typing pauses). It
+// hears all of it from the other parts' signals, and reads none of their widgets. The accessible
+// kinds of the program's own objects are installed here as well.
 class AssistiveReport : public QObject
 {
 public:
@@ -30,33 +29,35 @@ public:
     // told about the object, and setting up the form already does.
     static void installAccessibleKinds();
 
-    // p_Page shows the verse in p_Reference and p_Text inside p_Area; p_Engine fills p_Results
-    // with the search of p_Search; the verse is not spoken where p_Chapters has the focus, nor
-    // while p_Reading reads it aloud, and what p_Reading has to tell the reader is spoken.
-    AssistiveReport(ReadingPage* p_Page, QLabel* p_Reference, QLabel* p_Text,
-                    QAbstractScrollArea* p_Area, QTreeWidget* p_Chapters, QLineEdit* p_Search,
-                    QTreeWidget* p_Results, VerseSearch* p_Engine, ReadingAloud* p_Reading,
-                    QWidget* p_Window);
+    // The verse is shown in p_Reference and p_Text inside p_Area, whose names and description
+    // this keeps; the verse is not spoken where p_Chapters has the focus, and a search's count
+    // only while p_Search has it.
+    AssistiveReport(QLabel* p_Reference, QLabel* p_Text, QAbstractScrollArea* p_Area,
+                    QTreeWidget* p_Chapters, QLineEdit* p_Search, QWidget* p_Window);
 
-    // The page shows another verse, or none.
-    void announceVerse();
+    // The page has shown p_Verse, or emptied itself: the labels are named after it, and it is
+    // spoken once the change is complete.
+    void announceVerse(const BibleElement* p_Verse);
+    // Reading aloud has started or stopped: while it reads, the verse shown is heard from it.
+    void setReadingAloud(bool p_Reading);
+    // A search has started: its count waits for the typing to pause.
+    void awaitCount();
+    // The search's tree is complete and describes itself as p_Description.
+    void reportCount(const QString& p_Description);
     // The reader went on to a result: the count of the search before it is not spoken.
     void forgetCount();
+    // p_Message is spoken, wherever the focus is.
+    void say(const QString& p_Message);
 
 private:
     void speakVerse();
-    void searchEdited();
     void speakCount();
 
-    ReadingPage* m_Page;
     QLabel* m_Reference;
     QLabel* m_Text;
     QAbstractScrollArea* m_Area;
     QPointer<QTreeWidget> m_Chapters;
     QPointer<QLineEdit> m_Search;
-    QPointer<QTreeWidget> m_Results;
-    VerseSearch* m_Engine;
-    ReadingAloud* m_Reading;
     QWidget* m_Window;
     // The verse labels' accessible names from the form, used while no verse is shown.
     QString m_IdleReferenceName;
@@ -64,11 +65,14 @@ private:
     QString m_IdleReadingDescription;
     // What a screen reader is told without a move of the focus.
     SpokenStatus* m_Spoken = nullptr;
+    const BibleElement* m_Shown = nullptr;
+    bool m_ReadingAloud = false;
     QTimer* m_VerseToSpeak = nullptr;
     QTimer* m_TypingPause = nullptr;
-    bool m_CountToSpeak = false;
-    // The search text whose pause m_TypingPause times.
-    QString m_PauseText;
+    // Whether the count of the search started last is still to be spoken, and that count once
+    // its tree is complete.
+    bool m_CountWanted = false;
+    QString m_Count;
 };
 
 #endif // QUORVANE_ASSISTIVEREPORT_H

@@ -1,4 +1,3 @@
-#include "assistivereport.h"
 #include "bibleelement.h"
 #include "mainwindow.h"
 #include "readingpage.h"
@@ -58,7 +57,6 @@ void MainWindow::itemClicked(QTreeWidgetItem* p_Item, QTreeWidgetItem* p_Id)
 {
     Q_UNUSED(p_Id)
     showItem(p_Item);
-    m_Assistive->announceVerse();
 }
 
 // The result tree follows mouse clicks only (and Return on a row). A hit is shown with what the
@@ -71,22 +69,19 @@ void MainWindow::itemClicked(QTreeWidgetItem* p_Item, int p_Id)
         return;
     }
     showItem(p_Item);
-    m_Assistive->announceVerse();
     m_Page->markMatches(ui->search_edit->text());
 }
 
+// The page shows the item's verse, or nothing for an item that has none. m_CurrentVerse is the
+// verse last shown, and is set only here, as the page is given it.
 void MainWindow::showItem(QTreeWidgetItem* p_Item)
 {
-    m_Page->show(nullptr);
-    if (!p_Item)
+    const QVariant data = p_Item ? p_Item->data(0, Qt::UserRole) : QVariant();
+    if (!data.canConvert<BibleElement*>()) {
+        m_Page->show(nullptr);
         return;
-
-    const QVariant data = p_Item->data(0, Qt::UserRole);
-    if (!data.canConvert<BibleElement*>())
-        return;
+    }
     m_CurrentVerse = qvariant_cast<BibleElement*>(data);
-    if (!m_CurrentVerse)
-        return;
     m_Page->show(m_CurrentVerse);
 }
 
@@ -125,7 +120,6 @@ void MainWindow::goToVerse(int p_Book, BibleElement* p_Verse)
     if (before == target) {
         // Already current there, but perhaps not what the reading area shows (a hit may be).
         showItem(target);
-        m_Assistive->announceVerse();
     } else {
         tree->setCurrentItem(target, 0);
     }

@@ -40,38 +40,50 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     m_SelectLastVerse = false;
     ui->title_label->setText(QCoreApplication::applicationName());
 
-    // The parts, each on the widgets it works on. Their handlers of the search field's changes
-    // run after the search has started, in the order made here: the result tree says it is being
-    // searched, then the count starts waiting for the typing to pause.
-    m_Search = new VerseSearch(ui->found_tree, this);
-    m_Page = new ReadingPage(ui->name_edit, ui->text_label, ui->scrollArea, this);
-    m_Results = new ResultTree(ui->search_edit, ui->found_tree, ui->contents_list, m_Search, this);
-    // Reading aloud starts from the verse shown, and the window shows the verse it reads.
-    m_ReadingAloud = new ReadingAloud(
-        m_Books, [this]() { return ui->name_edit->text().isEmpty() ? nullptr : m_CurrentVerse; },
-        this);
-    m_Assistive = new AssistiveReport(m_Page, ui->name_edit, ui->text_label, ui->scrollArea,
-                                      ui->contents_list, ui->search_edit, ui->found_tree, m_Search,
-                                      m_ReadingAloud, this);
-    new KeyboardAid(ui->search_edit,
-                    {ui->prev_button, ui->next_button, ui->label_4, ui->help_button,
-                     ui->minimize_button, ui->close_button},
-                    ui->centralWidget, this);
-    m_Frame = new WindowFrame(
+    // The parts, each on the widgets it works on, and what each tells the others.
+    m_Search = std::make_unique<VerseSearch>(ui->found_tree, this);
+    m_Page = std::make_unique<ReadingPage>(ui->name_edit, ui->text_label, ui->scrollArea, this);
+    m_Results = std::make_unique<ResultTree>(ui->search_edit, ui->found_tree, ui->contents_list,
+                                             m_Search.get(), this);
+    m_ReadingAloud = std::make_unique<ReadingAloud>(m_Order, this);
+    m_Assistive = std::make_unique<AssistiveReport>(ui->name_edit, ui->text_label, ui->scrollArea,
+                                                    ui->contents_list, ui->search_edit, this);
+    m_Keyboard.reset(new KeyboardAid(ui->search_edit,
+                                     {ui->prev_button, ui->next_button, ui->label_4,
+                                      ui->help_button, ui->minimize_button, ui->close_button},
+                                     ui->centralWidget, this));
+    m_Frame.reset(new WindowFrame(
         this, ui->backgroung_label, {ui->help_button, ui->minimize_button, ui->close_button},
-        {ui->book_box, ui->minimize_button, ui->help_button, ui->close_button});
+        {ui->book_box, ui->minimize_button, ui->help_button, ui->close_button}));
     // Rows of either tree keep their chapter and verse number when their name is cut short.
     ui->contents_list->setItemDelegate(new RowNameDelegate(ui->contents_list));
     ui->found_tree->setItemDelegate(new RowNameDelegate(ui->found_tree));
 
+    // The verse shown: reading aloud starts and goes on from it, and it is announced.
+    connect(m_Page.get(), &ReadingPage::verseShown, m_ReadingAloud.get(),
+            &ReadingAloud::setShownVerse);
+    connect(m_Page.get(), &ReadingPage::verseShown, m_Assistive.get(),
+            &AssistiveReport::announceVerse);
+    // Each search: the marks of a hit shown follow it, and its count is spoken once it is
+    // complete and the typing has paused.
+    connect(m_Search.get(), &VerseSearch::started, m_Page.get(), &ReadingPage::followSearch);
+    connect(m_Search.get(), &VerseSearch::started, m_Assistive.get(), &AssistiveReport::awaitCount);
+    connect(m_Results.get(), &ResultTree::described, m_Assistive.get(),
+            &AssistiveReport::reportCount);
     // Return in the search field shows the row it reaches; the count of the search before it is
     // not spoken then.
-    connect(m_Results, &ResultTree::steppedTo, m_Assistive, &AssistiveReport::forgetCount);
-    connect(m_Results, &ResultTree::steppedTo, this,
+    connect(m_Results.get(), &ResultTree::steppedTo, m_Assistive.get(),
+            &AssistiveReport::forgetCount);
+    connect(m_Results.get(), &ResultTree::steppedTo, this,
             [this](QTreeWidgetItem* p_Row) { itemClicked(p_Row, 0); });
-    connect(m_Results, &ResultTree::opened, this,
+    connect(m_Results.get(), &ResultTree::opened, this,
             [this](QTreeWidgetItem* p_Row) { itemClicked(p_Row, 0); });
-    connect(m_ReadingAloud, &ReadingAloud::reached, this, &MainWindow::goToVerse);
+    // Reading aloud: the window shows the verse it reads, and the reader hears why it cannot
+    // start and when it has stopped by itself; the verse it reads is not announced as well.
+    connect(m_ReadingAloud.get(), &ReadingAloud::reached, this, &MainWindow::goToVerse);
+    connect(m_ReadingAloud.get(), &ReadingAloud::told, m_Assistive.get(), &AssistiveReport::say);
+    connect(m_ReadingAloud.get(), &ReadingAloud::readingChanged, m_Assistive.get(),
+            &AssistiveReport::setReadingAloud);
     // The copy menus of the page and of both trees offer reading aloud from their place.
     const CopyMenu::Extension readAloud = [this](QMenu* p_Menu, const CopyMenu::Choice& p_Choice) {
         m_ReadingAloud->addTo(p_Menu, p_Choice.from);
@@ -87,18 +99,10 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
 
 MainWindow::~MainWindow()
 {
-    // The search's threads read the verse texts: they end before the elements go. The parts go
-    // before the form's widgets they work on.
-    delete m_Search;
-    m_Search = nullptr;
-    delete m_Assistive;
-    m_Assistive = nullptr;
-    delete m_Results;
-    m_Results = nullptr;
-    delete m_Page;
-    m_Page = nullptr;
+    // The parts go after this, as members, in the reverse of the order they were made; the
+    // form's widgets and the elements go after them, as the window's children.
     delete ui;
-    // The elements themselves are child objects and go with the window.
+    ui = nullptr;
     m_Books.clear();
 }
 

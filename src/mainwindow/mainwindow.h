@@ -1,12 +1,16 @@
 #ifndef QUORVANE_MAINWINDOW_H
 #define QUORVANE_MAINWINDOW_H
 
+#include "readingorder.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <memory>
 
 class AssistiveReport;
 class BibleElement;
+class KeyboardAid;
 class QMouseEvent;
 class QShowEvent;
 class QTreeWidgetItem;
@@ -49,6 +53,9 @@ private slots:
     void goPrev();
 
 private:
+    // One step through the text in reading order, forward or back, from the chapter tree's
+    // current verse.
+    void step(bool p_Forward);
     void showItem(QTreeWidgetItem* p_Item);
     // A typed reference's row: its book and verse become current, to read on from there.
     void goToPassage(QTreeWidgetItem* p_Row);
@@ -57,18 +64,24 @@ private:
 
     Ui::MainWindow* ui;
     QList<BibleElement*> m_Books;
+    // The order the arrows and reading aloud go through m_Books in.
+    ReadingOrder m_Order{m_Books};
     int m_DragX = 0;
     int m_DragY = 0;
     BibleElement* m_CurrentVerse = nullptr;
     bool m_SelectLastVerse = false;
 
-    // The word search; deleted before the elements it reads.
-    VerseSearch* m_Search = nullptr;
-    ReadingPage* m_Page = nullptr;
-    ResultTree* m_Results = nullptr;
-    AssistiveReport* m_Assistive = nullptr;
-    WindowFrame* m_Frame = nullptr;
-    ReadingAloud* m_ReadingAloud = nullptr;
+    // The parts, in the order the constructor makes them. They go in the reverse order, as the
+    // window's members, before the form's widgets they work on and the elements they read (the
+    // window's children) and after nothing they hear from. m_Books and m_Order, declared
+    // above, outlive them all.
+    std::unique_ptr<VerseSearch> m_Search;
+    std::unique_ptr<ReadingPage> m_Page;
+    std::unique_ptr<ResultTree> m_Results;
+    std::unique_ptr<ReadingAloud> m_ReadingAloud;
+    std::unique_ptr<AssistiveReport> m_Assistive;
+    std::unique_ptr<KeyboardAid> m_Keyboard;
+    std::unique_ptr<WindowFrame> m_Frame;
 
     friend class MainWindowInspector;
 };

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -24,11 +25,16 @@ constexpr int MostInterruptions = 3;
 
 } // namespace
 
-ReadingAloud::ReadingAloud(const QList<BibleElement*>& p_Books,
-                           std::function<BibleElement*()> p_Shown, QWidget* p_Window)
-    : QObject(p_Window), m_Books(p_Books), m_Shown(std::move(p_Shown)), m_Window(p_Window)
+ReadingAloud::ReadingAloud(const ReadingOrder& p_Order, QWidget* p_Window)
+    : QObject(p_Window), m_Order(p_Order), m_Window(p_Window)
 {
     setObjectName(QStringLiteral("reading_aloud"));
+    // One step that rebuilds the chapter tree shows other verses on the way (the new book's
+    // first, or none): the reading goes on from where the step ends.
+    m_GoOn = new QTimer(this);
+    m_GoOn->setSingleShot(true);
+    m_GoOn->setInterval(0);
+    connect(m_GoOn, &QTimer::timeout, this, &ReadingAloud::goOnFromShown);
     m_Engine = engineFactory() ? engineFactory()(this) : systemSpeechEngine(this);
     connect(m_Engine, &SpeechEngine::finished, this, &ReadingAloud::finished);
     connect(m_Engine, &SpeechEngine::interrupted, this, &ReadingAloud::interrupted);
@@ -76,12 +82,11 @@ void ReadingAloud::toggle()
         stop();
         return;
     }
-    BibleElement* shown = m_Shown ? m_Shown() : nullptr;
-    if (!shown) {
+    if (!m_Shown) {
         emit told(tr("No verse is shown to read aloud."));
         return;
     }
-    start(shown);
+    start(m_Shown);
 }
 
 void ReadingAloud::start(const BibleElement* p_Verse)
@@ -90,8 +95,8 @@ void ReadingAloud::start(const BibleElement* p_Verse)
         emit told(m_Engine->unavailableReason());
         return;
     }
-    const Place place = locate(p_Verse);
-    if (!place.isValid())
+    const ReadingPlace place = m_Order.placeOf(p_Verse);
+    if (!place.hasVerse())
         return;
     m_Place = place;
     m_Interruptions = 0;
@@ -112,19 +117,23 @@ void ReadingAloud::stop()
     emit readingChanged(false);
 }
 
-bool ReadingAloud::follow(const BibleElement* p_Verse)
+void ReadingAloud::setShownVerse(const BibleElement* p_Verse)
 {
-    if (!m_Reading)
-        return false;
-    if (p_Verse && p_Verse != m_Verse) {
-        const Place place = locate(p_Verse);
-        if (place.isValid()) {
-            m_Place = place;
-            m_Interruptions = 0;
-            read();
-        }
+    m_Shown = p_Verse;
+    if (m_Reading)
+        m_GoOn->start();
+}
+
+void ReadingAloud::goOnFromShown()
+{
+    if (!m_Reading || !m_Shown || m_Shown == m_Verse)
+        return;
+    const ReadingPlace place = m_Order.placeOf(m_Shown);
+    if (place.hasVerse()) {
+        m_Place = place;
+        m_Interruptions = 0;
+        read();
     }
-    return true;
 }
 
 void ReadingAloud::addTo(QMenu* p_Menu, const BibleElement* p_Verse)
@@ -153,7 +162,7 @@ void ReadingAloud::addTo(QMenu* p_Menu, const BibleElement* p_Verse)
 // The verse at m_Place is shown and said; at a chapter's first verse, after the chapter's name.
 void ReadingAloud::read()
 {
-    m_Verse = verseAt(m_Place);
+    m_Verse = m_Order.verseAt(m_Place);
     if (!m_Verse) {
         stop();
         return;
@@ -169,7 +178,7 @@ void ReadingAloud::finished()
 {
     if (!m_Reading)
         return;
-    const Place next = after(m_Place);
+    const ReadingPlace next = m_Order.nextVerse(m_Place);
     if (!next.isValid()) {
         stop();
         emit told(tr("Reading aloud has come to the end of the text."));
@@ -218,50 +227,4 @@ QString ReadingAloud::spokenText(const BibleElement* p_Verse, const BibleElement
     if (p_Chapter)
         spoken = tr("%1. %2").arg(p_Chapter->getName(), spoken);
     return spoken;
-}
-
-ReadingAloud::Place ReadingAloud::locate(const BibleElement* p_Verse) const
-{
-    // Every element knows its parent and its place among the parent's children; a book's place
-    // is its row in the book list. Anything that is not a verse of these books has no place.
-    const BibleElement* chapter = p_Verse ? p_Verse->getParent() : nullptr;
-    const BibleElement* book = chapter ? chapter->getParent() : nullptr;
-    if (!book || book->getIndex() < 0 || book->getIndex() >= m_Books.size() ||
-        m_Books.at(book->getIndex()) != book)
-        return {};
-    return {book->getIndex(), chapter->getIndex(), p_Verse->getIndex()};
-}
-
-// The next verse in reading order, as the next arrow steps, but without going round from the
-// end of the text to its beginning.
-ReadingAloud::Place ReadingAloud::after(Place p_Place) const
-{
-    Place next = p_Place;
-    ++next.verse;
-    while (next.book < m_Books.size()) {
-        const QList<BibleElement*>& chapters = m_Books.at(next.book)->getChildren();
-        while (next.chapter < chapters.size()) {
-            if (next.verse < chapters.at(next.chapter)->getChildren().size())
-                return next;
-            ++next.chapter;
-            next.verse = 0;
-        }
-        ++next.book;
-        next.chapter = 0;
-        next.verse = 0;
-    }
-    return {};
-}
-
-BibleElement* ReadingAloud::verseAt(Place p_Place) const
-{
-    if (p_Place.book < 0 || p_Place.book >= m_Books.size())
-        return nullptr;
-    const QList<BibleElement*>& chapters = m_Books.at(p_Place.book)->getChildren();
-    if (p_Place.chapter < 0 || p_Place.chapter >= chapters.size())
-        return nullptr;
-    const QList<BibleElement*>& verses = chapters.at(p_Place.chapter)->getChildren();
-    if (p_Place.verse < 0 || p_Place.verse >= verses.size())
-        return nullptr;
-    return verses.at(p_Place.verse);
 }

@@ -2,6 +2,7 @@
 #define QUORVANE_READINGALOUD_H
 
 #include "bibleelement.h"
+#include "readingorder.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <functional>
 
 class QMenu;
+class QTimer;
 class QWidget;
 class SpeechEngine;
 
@@ -27,10 +29,9 @@ class ReadingAloud : public QObject
 public:
     using EngineFactory = std::function<SpeechEngine*(QObject*)>;
 
-    // p_Books: the window's books in reading order (the list itself, which outlives this and may
-    // be refilled); p_Shown: the verse the window shows, or none; p_Window: where the keys work.
-    ReadingAloud(const QList<BibleElement*>& p_Books, std::function<BibleElement*()> p_Shown,
-                 QWidget* p_Window);
+    // p_Order: the window's books in reading order, which outlive this; p_Window: where the keys
+    // work.
+    ReadingAloud(const ReadingOrder& p_Order, QWidget* p_Window);
     ~ReadingAloud() override;
 
     // The engine that each ReadingAloud made from now on speaks with; an empty factory brings
@@ -43,9 +44,9 @@ public:
 
     void start(const BibleElement* p_Verse);
     void stop();
-    // The window shows p_Verse. While reading, the reading goes on from there, and true says
-    // that the verse is being read, so that the window need not announce it as well.
-    bool follow(const BibleElement* p_Verse);
+    // The window now shows p_Verse, or no verse: Ctrl+Shift+U reads from there, and while
+    // reading, the reading goes on from there once the change that showed it is complete.
+    void setShownVerse(const BibleElement* p_Verse);
     // "Read Aloud", from p_Verse (or "Stop Reading" while reading), at the end of p_Menu;
     // disabled, with the reason as its tip, while nothing can speak.
     void addTo(QMenu* p_Menu, const BibleElement* p_Verse);
@@ -65,31 +66,22 @@ protected:
     bool eventFilter(QObject* p_Watched, QEvent* p_Event) override;
 
 private:
-    // A verse's place: its book, chapter and verse indices.
-    struct Place
-    {
-        int book = -1;
-        int chapter = -1;
-        int verse = -1;
-        bool isValid() const { return verse >= 0; }
-    };
-
-    Place locate(const BibleElement* p_Verse) const;
-    Place after(Place p_Place) const;
-    BibleElement* verseAt(Place p_Place) const;
     void toggle();
+    void goOnFromShown();
     void read();
     void finished();
     void interrupted();
     void engineChanged();
 
-    const QList<BibleElement*>& m_Books;
-    std::function<BibleElement*()> m_Shown;
+    const ReadingOrder& m_Order;
+    const BibleElement* m_Shown = nullptr;
+    // Goes on from the verse shown once the change that showed it is complete.
+    QTimer* m_GoOn = nullptr;
     QPointer<QWidget> m_Window;
     SpeechEngine* m_Engine = nullptr;
     bool m_Prepared = false;
     bool m_Reading = false;
-    Place m_Place;
+    ReadingPlace m_Place;
     BibleElement* m_Verse = nullptr;
     // How often the verse being read has been cut off by other speech and read again.
     int m_Interruptions = 0;

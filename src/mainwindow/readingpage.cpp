@@ -112,15 +112,16 @@ void ReadingPage::show(const BibleElement* p_Verse)
     m_Text->setText(QString());
     m_Reference->setText(QString());
     m_Shown = p_Verse;
-    if (!p_Verse)
-        return;
-    m_Reference->setText(p_Verse->getName());
-    m_Text->setText(p_Verse->textCount() > 0 ? p_Verse->getText(0) : QString());
+    if (p_Verse) {
+        m_Reference->setText(p_Verse->getName());
+        m_Text->setText(p_Verse->textCount() > 0 ? p_Verse->getText(0) : QString());
+    }
+    emit verseShown(p_Verse);
 }
 
 QString ReadingPage::shownText() const
 {
-    if (m_Reference->text().isEmpty() || !m_Shown || m_Shown->textCount() == 0)
+    if (!m_Shown || m_Shown->textCount() == 0)
         return QString();
     return m_Shown->getText(0);
 }
@@ -134,6 +135,15 @@ void ReadingPage::markMatches(const QString& p_Pattern)
         return;
     m_MarkedVerse = m_Shown;
     m_MarkTicket = m_Marks->find(p_Pattern, text);
+}
+
+void ReadingPage::followSearch(const QString& p_Pattern)
+{
+    if (!m_Shown || m_MarkedVerse != m_Shown)
+        return;
+    dropMarks();
+    m_Text->setText(shownText());
+    markMatches(p_Pattern);
 }
 
 void ReadingPage::showMarks(quint64 p_Ticket, const QVector<MatchSpan>& p_Spans)
@@ -199,10 +209,7 @@ bool ReadingPage::eventFilter(QObject* p_Watched, QEvent* p_Event)
         // keyboard, or from a right click that did not move (rightClick).
         return CopyMenu::handle(
             m_Area, p_Event, false,
-            [this]() {
-                return m_Reference->text().isEmpty() || !m_Shown ? CopyMenu::Choice()
-                                                                 : CopyMenu::verse(m_Shown);
-            },
+            [this]() { return m_Shown ? CopyMenu::verse(m_Shown) : CopyMenu::Choice(); },
             m_MenuExtension);
     }
     const auto* wheel = static_cast<QWheelEvent*>(p_Event);

@@ -23,15 +23,20 @@ class QWidget;
 // Ctrl with the wheel) and copying the verse shown.
 class ReadingPage : public QObject
 {
+    Q_OBJECT
+
 public:
     // p_Area holds the two labels; the size keys work anywhere in p_Window.
     ReadingPage(QLabel* p_Reference, QLabel* p_Text, QAbstractScrollArea* p_Area,
                 QWidget* p_Window);
 
-    // Shows p_Verse plain; none empties the page.
+    // Shows p_Verse plain; none empties the page. verseShown follows, each time.
     void show(const BibleElement* p_Verse);
     // Marks the matches of p_Pattern in the verse shown, once they are found.
     void markMatches(const QString& p_Pattern);
+    // A search for p_Pattern has started: a verse shown with the marks of a search is marked for
+    // this one instead, and shown plain when p_Pattern is empty. A verse shown plain stays so.
+    void followSearch(const QString& p_Pattern);
     // The text of the verse shown, without marks; empty while none is shown.
     QString shownText() const;
     // The verse shown, or none.
@@ -43,6 +48,11 @@ public:
     MatchFinder* matchFinder() const { return m_Marks; }
 
     bool eventFilter(QObject* p_Watched, QEvent* p_Event) override;
+
+signals:
+    // The page has just shown p_Verse, or emptied itself (none). The one word on what is shown:
+    // nothing reads the labels to learn it.
+    void verseShown(const BibleElement* p_Verse);
 
 private:
     // A right press and release on the page: the copy menu, unless the press dragged.

@@ -88,8 +88,11 @@ ResultTree::ResultTree(QLineEdit* p_Search, QTreeWidget* p_Results, QTreeWidget*
     connect(p_Results, &QTreeWidget::itemExpanded, this, &ResultRows::fillPlace);
     // The tree describes itself each time a search has completed it, and says that it is being
     // searched until then.
-    connect(p_Search, &QLineEdit::textChanged, this, &ResultTree::searchEdited);
-    connect(p_Engine, &VerseSearch::finished, this, &ResultTree::describe);
+    connect(p_Engine, &VerseSearch::started, this, &ResultTree::searchStarted);
+    connect(p_Engine, &VerseSearch::finished, this, [this]() {
+        describe();
+        emit described(m_Results->accessibleDescription());
+    });
     describe();
 
     p_Search->installEventFilter(this);
@@ -178,7 +181,7 @@ void ResultTree::openAdjacent(bool p_Forward)
 }
 
 // Until the tree of a new search is complete, it says that it is being searched.
-void ResultTree::searchEdited()
+void ResultTree::searchStarted()
 {
     if (m_Engine->isRunning())
         m_Results->setAccessibleDescription(tr("Searching"));

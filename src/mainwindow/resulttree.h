@@ -41,10 +41,13 @@ signals:
     void steppedTo(QTreeWidgetItem* p_Row);
     // Return on a row of the result tree that is not only a group of others.
     void opened(QTreeWidgetItem* p_Row);
+    // The tree of the search started last is complete and describes itself as p_Description
+    // ("12 verses in 3 books").
+    void described(const QString& p_Description);
 
 private:
     bool openCurrent();
-    void searchEdited();
+    void searchStarted();
     void describe();
 
     QPointer<QLineEdit> m_Search;

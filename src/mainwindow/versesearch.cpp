@@ -94,6 +94,7 @@ void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_
     if (m_Backlog > limit)
         freeItems(clock, INT_MAX, limit);
     scheduleSlice();
+    emit started(p_Pattern);
     reportCompletion();
 }
 

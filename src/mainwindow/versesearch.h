@@ -61,6 +61,10 @@ public:
     static constexpr int FirstItems = 1024;
 
 signals:
+    // A search for p_Pattern has started, and the ones before it are abandoned. Sent as start()
+    // returns, once for each search, before its finished(), so that nothing that listens to
+    // both depends on the order of connections: a plain word's tree is complete by then.
+    void started(const QString& p_Pattern);
     // The tree of the search started last is complete. Sent once for each search.
     void finished();
 

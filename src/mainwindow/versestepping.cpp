@@ -1,58 +1,50 @@
+#include "bibleelement.h"
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include <QTreeWidgetItem>
 
 // The arrow buttons only move the chapter tree's current item, or the current book at a book's
-// edge; the verse display follows through the connections.
+// edge; the verse display follows through the connections. Where a step goes is the reading
+// order's to say.
 
 void MainWindow::goNext()
 {
-    QTreeWidgetItem* current = ui->contents_list->currentItem();
-    if (!current || !current->parent())
-        return;
-    QTreeWidgetItem* chapter = current->parent();
-    const int verseIndex = chapter->indexOfChild(current);
-    if (verseIndex != chapter->childCount() - 1) {
-        ui->contents_list->setCurrentItem(chapter->child(verseIndex + 1), 0);
-        return;
-    }
-
-    const int chapterIndex = ui->contents_list->indexOfTopLevelItem(chapter);
-    if (chapterIndex != ui->contents_list->topLevelItemCount() - 1) {
-        ui->contents_list->collapseItem(ui->contents_list->topLevelItem(chapterIndex));
-        QTreeWidgetItem* next = ui->contents_list->topLevelItem(chapterIndex + 1);
-        ui->contents_list->setCurrentItem(next->childCount() > 0 ? next->child(0) : nullptr, 0);
-        return;
-    }
-
-    const int row = ui->book_box->currentRow();
-    ui->book_box->setCurrentRow(row == ui->book_box->count() - 1 ? 0 : row + 1);
+    step(true);
 }
 
 void MainWindow::goPrev()
 {
+    step(false);
+}
+
+void MainWindow::step(bool p_Forward)
+{
     QTreeWidgetItem* current = ui->contents_list->currentItem();
     if (!current || !current->parent())
         return;
-    QTreeWidgetItem* chapter = current->parent();
-    const int verseIndex = chapter->indexOfChild(current);
-    if (verseIndex != 0) {
-        ui->contents_list->setCurrentItem(chapter->child(verseIndex - 1), 0);
+    const QVariant data = current->data(0, Qt::UserRole);
+    const ReadingPlace from = m_Order.placeOf(
+        data.canConvert<BibleElement*>() ? qvariant_cast<BibleElement*>(data) : nullptr);
+    if (!from.hasVerse())
+        return;
+    const ReadingPlace to = p_Forward ? m_Order.next(from, ReadingOrder::Ends::GoRound)
+                                      : m_Order.previous(from, ReadingOrder::Ends::GoRound);
+    if (!to.isValid())
+        return;
+
+    if (to.book != ui->book_box->currentRow()) {
+        // The fill that the row change starts opens the book at its first verse, or at its last
+        // one on the way back, and clears the flag.
+        m_SelectLastVerse = !p_Forward;
+        ui->book_box->setCurrentRow(to.book);
         return;
     }
-
-    const int chapterIndex = ui->contents_list->indexOfTopLevelItem(chapter);
-    if (chapterIndex != 0) {
-        ui->contents_list->collapseItem(ui->contents_list->topLevelItem(chapterIndex));
-        QTreeWidgetItem* previous = ui->contents_list->topLevelItem(chapterIndex - 1);
-        const int count = previous->childCount();
-        ui->contents_list->setCurrentItem(count > 0 ? previous->child(count - 1) : nullptr, 0);
-        return;
-    }
-
-    // The fill that the row change starts opens the book at its last verse and clears the flag.
-    m_SelectLastVerse = true;
-    const int row = ui->book_box->currentRow();
-    ui->book_box->setCurrentRow(row == 0 ? ui->book_box->count() - 1 : row - 1);
+    // Within the book, and round it when the list holds that one book alone: the chapter left
+    // is closed.
+    QTreeWidgetItem* chapter = ui->contents_list->topLevelItem(to.chapter);
+    if (current->parent() != chapter)
+        ui->contents_list->collapseItem(current->parent());
+    QTreeWidgetItem* target = chapter && to.hasVerse() ? chapter->child(to.verse) : nullptr;
+    ui->contents_list->setCurrentItem(target, 0);
 }
