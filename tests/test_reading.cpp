@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,7 +31,8 @@ private slots:
     void stepping_data();
     void stepping();
     void stepIntoChapterWithoutVerses();
-    void stepStartsFromChapterTreeNotSearchHit();
+    void stepStartsFromVerseShown_data();
+    void stepStartsFromVerseShown();
     void steppingRoundOneBook_data();
     void steppingRoundOneBook();
 
@@ -266,19 +268,68 @@ void TestReading::stepIntoChapterWithoutVerses()
     QCOMPARE(ui->contents_list->currentItem(), ui->contents_list->topLevelItem(0));
 }
 
-void TestReading::stepStartsFromChapterTreeNotSearchHit()
+void TestReading::stepStartsFromVerseShown_data()
 {
-    QTest::keyClicks(ui->search_edit, QStringLiteral("earth"));
-    QTreeWidgetItem* hit = ui->found_tree->topLevelItem(0)->child(0)->child(0);
-    QCOMPARE(hit->text(0), QStringLiteral("Beta 1:1"));
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("hit");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("expanded");
+
+    QTest::newRow("next after a hit in another book")
+        << "earth"
+        << "Beta 1:1" << true << "Beta 1:7, 8" << 1 << QStringList({"Beta 1"});
+    QTest::newRow("previous after a hit, across a book edge")
+        << "earth"
+        << "Beta 1:1" << false << "Alpha 2:2" << 0 << QStringList({"Alpha 2"});
+    QTest::newRow("next after a hit in the book shown, across a chapter edge")
+        << "overcome"
+        << "Alpha 1:3" << true << "Alpha 2:1" << 0 << QStringList({"Alpha 2"});
+    QTest::newRow("next after a hit at the end, wrapping")
+        << "amen"
+        << "Gamma 3:1" << true << "Alpha 1:1" << 0 << QStringList({"Alpha 1"});
+    QTest::newRow("previous after a hit, into a chapter without verses")
+        << "amen"
+        << "Gamma 3:1" << false << "" << 2 << QStringList();
+}
+
+// The arrows step from the verse on the page, a hit shown as well (references and ranges: in
+// test_readingaids, over the whole text); a hit clicked leaves the book list and the chapter
+// tree as they were until the reader steps.
+void TestReading::stepStartsFromVerseShown()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, hit);
+    QFETCH(bool, forward);
+    QFETCH(QString, to);
+    QFETCH(int, row);
+    QFETCH(QStringList, expanded);
+
+    QApplication::setActiveWindow(m_Window);
+    ui->search_edit->setFocus();
+    QTest::keyClicks(ui->search_edit, typed);
+    QVERIFY(searchFinished(*m_Window));
+    const QList<QTreeWidgetItem*> rows =
+        ui->found_tree->findItems(hit, Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(rows.size(), 1);
     ui->found_tree->expandAll();
     QTest::mouseClick(ui->found_tree->viewport(), Qt::LeftButton, {},
-                      ui->found_tree->visualItemRect(hit).center());
-    QCOMPARE(ui->name_edit->text(), QStringLiteral("Beta 1:1"));
+                      ui->found_tree->visualItemRect(rows.first()).center());
+    QCOMPARE(ui->name_edit->text(), hit);
     QCOMPARE(ui->book_box->currentRow(), 0);
+    QCOMPARE(ui->contents_list->currentItem()->text(0), QStringLiteral("Alpha 1:1"));
 
-    QTest::mouseClick(ui->next_button, Qt::LeftButton);
-    QCOMPARE(ui->name_edit->text(), QStringLiteral("Alpha 1:2"));
+    QTest::mouseClick(forward ? ui->next_button : ui->prev_button, Qt::LeftButton);
+    QCOMPARE(ui->name_edit->text(), to);
+    QCOMPARE(ui->book_box->currentRow(), row);
+    QTreeWidgetItem* current = ui->contents_list->currentItem();
+    QCOMPARE(current ? current->text(0) : QString(), to);
+    QStringList open;
+    for (int i = 0; i < ui->contents_list->topLevelItemCount(); ++i)
+        if (ui->contents_list->topLevelItem(i)->isExpanded())
+            open << ui->contents_list->topLevelItem(i)->text(0);
+    QCOMPARE(open, expanded);
 }
 
 void TestReading::steppingRoundOneBook_data()

@@ -101,6 +101,7 @@ private slots:
     void describesOfferedPlaces();
     void longRangeTypedKeyByKey();
     void steppingGoesOnFromReference();
+    void steppingGoesOnFromHit();
     void returnWalksTheHits();
     void ctrlFTakesTheFocusToTheSearch();
     void newSearchAfterReturnOpensFromKeyboard();
@@ -511,6 +512,35 @@ void TestReadingAids::steppingGoesOnFromReference()
     QCOMPARE(shownName(), QStringLiteral("Genesis 50:26"));
     ui->next_button->click();
     QCOMPARE(shownName(), QStringLiteral("Exodus 1:1"));
+
+    // A range opens at its first verse, and the arrows go on from there.
+    openFromSearchField(QStringLiteral("1 Cor 13:4-7"));
+    QCOMPARE(shownName(), QStringLiteral("1 Corinthians 13:4"));
+    ui->prev_button->click();
+    QCOMPARE(shownName(), QStringLiteral("1 Corinthians 13:3"));
+    QCOMPARE(ui->book_box->currentItem()->text(), QStringLiteral("1 Corinthians"));
+
+    // The program's own copy pasted back goes there too.
+    openFromSearchField(QStringLiteral("John 11:35 (WEB)"));
+    QCOMPARE(shownName(), QStringLiteral("John 11:35"));
+    ui->next_button->click();
+    QCOMPARE(shownName(), QStringLiteral("John 11:36"));
+}
+
+// A hit shown from the search field is where the arrows go on from, though showing it left the
+// book list and the chapter tree where they were.
+void TestReadingAids::steppingGoesOnFromHit()
+{
+    openFromSearchField(QStringLiteral("Jesus wept"));
+    QCOMPARE(shownName(), QStringLiteral("John 11:35"));
+    QCOMPARE(ui->book_box->currentRow(), 0);
+    ui->next_button->click();
+    QCOMPARE(shownName(), QStringLiteral("John 11:36"));
+    QCOMPARE(ui->book_box->currentItem()->text(), QStringLiteral("John"));
+    QCOMPARE(ui->contents_list->currentItem()->text(0), QStringLiteral("John 11:36"));
+    ui->prev_button->click();
+    ui->prev_button->click();
+    QCOMPARE(shownName(), QStringLiteral("John 11:34"));
 }
 
 // Return, Return again and Shift+Return walk the hits in the tree's order, from the field.

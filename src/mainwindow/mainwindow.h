@@ -53,14 +53,18 @@ private slots:
     void goPrev();
 
 private:
-    // One step through the text in reading order, forward or back, from the chapter tree's
-    // current verse.
+    // One step through the text in reading order, forward or back, from the verse shown (made
+    // current first by stepFromVerseShown), else from the chapter tree's current verse.
     void step(bool p_Forward);
     void showItem(QTreeWidgetItem* p_Item);
     // A typed reference's row: its book and verse become current, to read on from there.
     void goToPassage(QTreeWidgetItem* p_Row);
     // Verse p_Verse of book p_Book becomes current in the book list and the chapter tree.
     void goToVerse(int p_Book, BibleElement* p_Verse);
+    // Before a step: where the page shows a verse that is not the chapter tree's current one
+    // (a hit), that verse becomes current in the book list and the chapter tree, quietly, as it
+    // is shown already, so that the step goes on from it.
+    void stepFromVerseShown();
 
     Ui::MainWindow* ui;
     QList<BibleElement*> m_Books;

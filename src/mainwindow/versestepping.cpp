@@ -1,12 +1,15 @@
 #include "bibleelement.h"
 #include "mainwindow.h"
+#include "readingpage.h"
+#include "resultrows.h"
 #include "ui_mainwindow.h"
 
+#include <QSignalBlocker>
 #include <QTreeWidgetItem>
 
-// The arrow buttons only move the chapter tree's current item, or the current book at a book's
-// edge; the verse display follows through the connections. Where a step goes is the reading
-// order's to say.
+// The arrow buttons step from the verse on the page: they move the chapter tree's current item,
+// or the current book at a book's edge, and the verse display follows through the connections.
+// Where a step goes is the reading order's to say.
 
 void MainWindow::goNext()
 {
@@ -18,8 +21,35 @@ void MainWindow::goPrev()
     step(false);
 }
 
+void MainWindow::stepFromVerseShown()
+{
+    const BibleElement* shown = m_Page->shownVerse();
+    QTreeWidgetItem* current = ui->contents_list->currentItem();
+    if (!shown || (current && ResultRows::verseOf(current) == shown))
+        return;
+    const ReadingPlace place = m_Order.placeOf(shown);
+    if (!place.hasVerse())
+        return;
+    // Nothing is shown or announced on the way: the page shows this verse already.
+    const QSignalBlocker treeQuiet(ui->contents_list);
+    if (ui->book_box->currentRow() != place.book) {
+        const QSignalBlocker listQuiet(ui->book_box);
+        ui->book_box->setCurrentRow(place.book);
+        fillBookContent(place.book);
+    }
+    QTreeWidgetItem* chapter = ui->contents_list->topLevelItem(place.chapter);
+    if (!chapter || place.verse >= chapter->childCount())
+        return;
+    // The chapter left is closed, as a step closes it.
+    current = ui->contents_list->currentItem();
+    if (current && current->parent() && current->parent() != chapter)
+        ui->contents_list->collapseItem(current->parent());
+    ui->contents_list->setCurrentItem(chapter->child(place.verse), 0);
+}
+
 void MainWindow::step(bool p_Forward)
 {
+    stepFromVerseShown();
     QTreeWidgetItem* current = ui->contents_list->currentItem();
     if (!current || !current->parent())
         return;
