@@ -25,7 +25,19 @@ public:
     void say(const QString& p_Text) override
     {
         said.append(p_Text);
+        rates.append(rate());
+        voices.append(voice());
         setState(State::Speaking);
+        if (!mute)
+            emit begun();
+    }
+    bool retry() override
+    {
+        if (isAvailable() || !comesBack)
+            return false;
+        ++retries;
+        setState(State::Ready);
+        return true;
     }
     void stop() override
     {
@@ -45,9 +57,18 @@ public:
         emit interrupted();
     }
     void lose(const QString& p_Reason) { setState(State::Unavailable, p_Reason); }
+    // The word at p_Position of the last text given is heard.
+    void word(int p_Position) { emit wordReached(p_Position); }
 
     QStringList said;
+    // The rate and voice each text was given with.
+    QList<int> rates;
+    QStringList voices;
     int stops = 0;
+    int retries = 0;
+    // Whether a text given is never heard, and whether a lost engine can be had again.
+    bool mute = false;
+    bool comesBack = false;
 };
 
 #endif // QUORVANE_SCRIPTEDENGINE_H

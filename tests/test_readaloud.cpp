@@ -55,8 +55,27 @@ private slots:
     void nothingCanSpeak_data();
     void nothingCanSpeak();
     void engineLostWhileReading();
+    void pauseAndResume_data();
+    void pauseAndResume();
+    void pausedReadingFollowsTheReader();
+    void speedSteps_data();
+    void speedSteps();
+    void speedFromTheWordBeingSaid();
+    void cutOffGoesOnFromTheWord();
+    void stopAtTheEndOfTheChapter();
+    void sleepTimer_data();
+    void sleepTimer();
+    void reconnectWhenAskedAgain();
+    void voiceThatNeverBegins();
+    void statusLineWhileReading();
 
 private:
+    void press(const char* p_Command);
+    QAction* command(const char* p_Name) const
+    {
+        return m_Window->findChild<QAction*>(QLatin1String(p_Name));
+    }
+    QLabel* statusLine() const { return ui->reading_label; }
     void makeWindow();
     void goTo(const QString& p_Reference);
     // Opens the context menu of p_Widget from the keyboard and picks the entry p_Entry; returns
@@ -101,6 +120,19 @@ void TestReadAloud::cleanup()
 {
     delete m_Window;
     m_Window = nullptr;
+    ReadingAloud::setPatience(6000);
+    ReadingAloud::setMinute(60 * 1000);
+}
+
+// Presses the key of the window's command p_Command in the search field, as a reader would.
+void TestReadAloud::press(const char* p_Command)
+{
+    QAction* action = command(p_Command);
+    QVERIFY2(action, p_Command);
+    const QKeySequence key = action->shortcut();
+    QVERIFY2(!key.isEmpty(), p_Command);
+    ui->search_edit->setFocus();
+    QTest::keySequence(ui->search_edit, key);
 }
 
 // Goes to a typed reference, as a reader does: the verse shown and current in the chapter tree.
@@ -176,7 +208,7 @@ void TestReadAloud::whatIsRead_data()
     // The title is the start of the verse's text, and read as such; its lines are pauses.
     QTest::newRow("psalm with a title")
         << "Ps 23"
-        << QStringList({QStringLiteral("Psalms 23. A Psalm by David. Yahweh is my shepherd; I "
+        << QStringList({QStringLiteral("Psalm 23. A Psalm by David. Yahweh is my shepherd; I "
                                        "shall lack nothing."),
                         QStringLiteral("He makes me lie down in green pastures. He leads me "
                                        "beside still waters.")})
@@ -276,7 +308,8 @@ void TestReadAloud::startAndStop()
         QVERIFY(!rows.isEmpty());
         ui->found_tree->setCurrentItem(rows.first());
         const QStringList entries = pickFromMenu(ui->found_tree, QStringLiteral("Read Aloud"));
-        QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "Read Aloud"}));
+        QCOMPARE(entries,
+                 QStringList({"Copy Verse", "Copy Reference", "Read Aloud", "Read Aloud Options"}));
     } else {
         goTo(QStringLiteral("John 3:16"));
         if (startBy == QLatin1String("key")) {
@@ -311,7 +344,8 @@ void TestReadAloud::startAndStop()
         QCOMPARE(ui->search_edit->text(), searched);
     } else {
         QStringList entries = pickFromMenu(ui->scrollArea, QStringLiteral("Stop Reading"));
-        QCOMPARE(entries.constLast(), QStringLiteral("Stop Reading"));
+        QCOMPARE(entries.mid(2),
+                 QStringList({"Stop Reading", "Pause Reading", "Read Aloud Options"}));
     }
     QVERIFY(!reading()->isReading());
     QCOMPARE(changed.size(), 2);
@@ -384,11 +418,15 @@ void TestReadAloud::openedVerseIsWhereReadingGoesOn()
         goTo(how);
     }
     QCOMPARE(shownName(), opened);
-    // Once the change that showed it is complete, it is read in place of the verse before.
+    // Once the change that showed it is complete, it is read in place of the verse before, led
+    // by its reference, so that the listener knows where the reading went (a psalm said as
+    // such).
     QTRY_COMPARE(s_Engine->said.size(), 2);
     const BibleElement* shown = MainWindowInspector(*m_Window).currentVerse();
     QCOMPARE(shown->getName(), opened);
-    QVERIFY2(s_Engine->said.constLast().startsWith(shown->getText(0).left(30)),
+    const QString reference = QString(opened).replace(QStringLiteral("Psalms "), "Psalm ");
+    QVERIFY2(s_Engine->said.constLast().startsWith(reference + QStringLiteral(". ") +
+                                                   shown->getText(0).left(30)),
              qPrintable(s_Engine->said.constLast()));
     QVERIFY(reading()->isReading());
     s_Engine->finish();
@@ -453,12 +491,16 @@ void TestReadAloud::nothingCanSpeak()
     QString tip;
     const QStringList entries =
         pickFromMenu(ui->scrollArea, QStringLiteral("Read Aloud"), &enabled, &tip);
-    QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "Read Aloud"}));
+    QCOMPARE(entries,
+             QStringList({"Copy Verse", "Copy Reference", "Read Aloud", "Read Aloud Options"}));
     QVERIFY(!enabled);
     QCOMPARE(tip, reason);
     QVERIFY(!reading()->isReading());
     QVERIFY(s_Engine->said.isEmpty());
     QCOMPARE(shownName(), QStringLiteral("Genesis 1:1"));
+    // A reader who does not hear the spoken status sees the reason at the foot of the page.
+    QVERIFY(statusLine()->isVisible());
+    QCOMPARE(statusLine()->text(), reason);
 }
 
 // The engine goes away while reading (the server ended): the reading stops and says why.
@@ -478,6 +520,327 @@ void TestReadAloud::engineLostWhileReading()
     QVERIFY(!reading()->isReading());
     QCOMPARE(told.size(), 2);
     QCOMPARE(s_Engine->said.size(), 1);
+}
+
+// Paused mid-verse, the voice is silenced and nothing reads on; resumed, it goes on from the word
+// the engine last said it was at, or from the start of the verse where it tells no words.
+void TestReadAloud::pauseAndResume_data()
+{
+    QTest::addColumn<QList<int>>("words");
+    QTest::addColumn<QString>("resumed");
+
+    QTest::newRow("word marks") << QList<int>({0, 4, 8}) << John316.mid(8);
+    QTest::newRow("no word marks") << QList<int>() << John316;
+    // A second pause goes on from the word heard in the resumed part, not the first part's.
+    QTest::newRow("word marks, paused twice") << QList<int>({0, 8, -1, 5}) << John316.mid(13);
+}
+
+void TestReadAloud::pauseAndResume()
+{
+    QFETCH(QList<int>, words);
+    QFETCH(QString, resumed);
+
+    goTo(QStringLiteral("John 3:16"));
+    press("pause_reading_action");
+    // Nothing to pause: the reader is told so, and nothing starts.
+    QVERIFY(!reading()->isReading());
+    QVERIFY(s_Engine->said.isEmpty());
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    for (int word : words) {
+        if (word >= 0) {
+            s_Engine->word(word);
+            continue;
+        }
+        // A pause and a resume in between.
+        press("pause_reading_action");
+        press("pause_reading_action");
+    }
+    const int stops = s_Engine->stops;
+    press("pause_reading_action");
+    QVERIFY(reading()->isPaused());
+    QVERIFY(reading()->isReading());
+    QCOMPARE(s_Engine->stops, stops + 1);
+    QCOMPARE(command("pause_reading_action")->text(), QStringLiteral("Resume Reading"));
+    // A late end of the silenced utterance does not read on.
+    const int said = s_Engine->said.size();
+    emit s_Engine->finished();
+    QCOMPARE(s_Engine->said.size(), said);
+    QCOMPARE(shownName(), QStringLiteral("John 3:16"));
+
+    press("pause_reading_action");
+    QVERIFY(!reading()->isPaused());
+    QCOMPARE(s_Engine->said.size(), said + 1);
+    QCOMPARE(s_Engine->said.constLast(), resumed);
+    QCOMPARE(command("pause_reading_action")->text(), QStringLiteral("Pause Reading"));
+    s_Engine->finish();
+    QCOMPARE(s_Engine->said.constLast(), John317);
+
+    // Paused, Escape still stops.
+    press("pause_reading_action");
+    QTest::keyClick(ui->search_edit, Qt::Key_Escape);
+    QVERIFY(!reading()->isReading());
+    QVERIFY(!reading()->isPaused());
+}
+
+// While paused the reader may go elsewhere: the window announces the verse itself (the program's
+// voice is silent), and resuming reads from there, led by its reference.
+void TestReadAloud::pausedReadingFollowsTheReader()
+{
+    goTo(QStringLiteral("John 3:16"));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    s_Engine->word(10);
+    press("pause_reading_action");
+    ui->next_button->click();
+    QCOMPARE(shownName(), QStringLiteral("John 3:17"));
+    QTest::qWait(20);
+    QCOMPARE(s_Engine->said.size(), 1);
+    press("pause_reading_action");
+    QCOMPARE(s_Engine->said.constLast(), QStringLiteral("John 3:17. ") + John317);
+}
+
+// Speed in steps of ten, from half to three times the voice's rate: each press is said as the
+// spoken status says it, and the rate goes with the next utterance.
+void TestReadAloud::speedSteps_data()
+{
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<QString>("lastTold");
+    QTest::addColumn<int>("rate");
+
+    QTest::newRow("faster twice") << QStringList({"faster", "faster"}) << "Speed 120 %" << 120;
+    QTest::newRow("slower") << QStringList({"slower"}) << "Speed 90 %" << 90;
+    QTest::newRow("faster, then normal")
+        << QStringList({"faster", "faster", "faster", "normal"}) << "Speed 100 %" << 100;
+    QStringList toFastest;
+    for (int n = 0; n < 21; ++n)
+        toFastest << "faster";
+    QTest::newRow("faster past the fastest") << toFastest << "Speed 300 %, the fastest" << 300;
+    QStringList toSlowest;
+    for (int n = 0; n < 6; ++n)
+        toSlowest << "slower";
+    QTest::newRow("slower past the slowest") << toSlowest << "Speed 50 %, the slowest" << 50;
+    QTest::newRow("at the slowest, faster")
+        << (QStringList(toSlowest) << "faster") << "Speed 60 %" << 60;
+}
+
+void TestReadAloud::speedSteps()
+{
+    QFETCH(QStringList, presses);
+    QFETCH(QString, lastTold);
+    QFETCH(int, rate);
+
+    QSignalSpy told(reading(), &ReadingAloud::told);
+    goTo(QStringLiteral("John 3:16"));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    for (const QString& how : presses) {
+        press(how == QLatin1String("faster")   ? "faster_speech_action"
+              : how == QLatin1String("slower") ? "slower_speech_action"
+                                               : "normal_speech_action");
+    }
+    QCOMPARE(told.size(), presses.size());
+    QCOMPARE(told.constLast().constFirst().toString(), lastTold);
+    QCOMPARE(reading()->speed(), rate);
+    // No word marks: the verse being said goes on as it was, the next one at the new rate.
+    QCOMPARE(s_Engine->said.size(), 1);
+    QCOMPARE(s_Engine->rates, QList<int>({100}));
+    s_Engine->finish();
+    QCOMPARE(s_Engine->rates, QList<int>({100, rate}));
+    // The spoken status reached the screen reader.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(
+        m_Window->findChild<QWidget*>(QStringLiteral("spoken_message")));
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), lastTold);
+}
+
+// Where the engine tells the words, a new speed starts at the word being said.
+void TestReadAloud::speedFromTheWordBeingSaid()
+{
+    goTo(QStringLiteral("John 3:16"));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    s_Engine->word(0);
+    s_Engine->word(4);
+    press("faster_speech_action");
+    QCOMPARE(s_Engine->said, QStringList({John316, John316.mid(4)}));
+    QCOMPARE(s_Engine->rates, QList<int>({100, 110}));
+    // The words of the part said now count from where it starts.
+    s_Engine->word(4);
+    press("slower_speech_action");
+    QCOMPARE(s_Engine->said.constLast(), John316.mid(8));
+    QCOMPARE(s_Engine->rates.constLast(), 100);
+}
+
+// Other speech cuts the verse off after some words: it goes on from the word where it was cut,
+// and cuts with headway between them do not make the reading give way.
+void TestReadAloud::cutOffGoesOnFromTheWord()
+{
+    goTo(QStringLiteral("John 3:16"));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    int at = 0;
+    for (int cut = 0; cut < 5; ++cut) {
+        s_Engine->word(4);
+        at += 4;
+        s_Engine->cutOff();
+        QVERIFY(reading()->isReading());
+        QCOMPARE(s_Engine->said.constLast(), John316.mid(at));
+    }
+}
+
+// With "Stop at the End of the Chapter" chosen, the reading ends with the chapter's last verse
+// instead of going on with the next chapter's name; chosen off again, it reads on.
+void TestReadAloud::stopAtTheEndOfTheChapter()
+{
+    QSignalSpy told(reading(), &ReadingAloud::told);
+    QAction* choice = command("chapter_end_action");
+    QVERIFY(choice);
+    QVERIFY(choice->isCheckable());
+    choice->trigger();
+    goTo(QStringLiteral("John 3:35"));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    s_Engine->finish();
+    QCOMPARE(shownName(), QStringLiteral("John 3:36"));
+    QVERIFY(reading()->isReading());
+    s_Engine->finish();
+    QVERIFY(!reading()->isReading());
+    QCOMPARE(s_Engine->said.size(), 2);
+    QCOMPARE(shownName(), QStringLiteral("John 3:36"));
+    QCOMPARE(told.constLast().constFirst().toString(),
+             QStringLiteral("Reading aloud stopped at the end of the chapter."));
+
+    choice->trigger();
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    s_Engine->finish();
+    QVERIFY(reading()->isReading());
+    QVERIFY(s_Engine->said.constLast().startsWith(QStringLiteral("John 4. ")));
+}
+
+// The sleep timer, with a minute of a few milliseconds: once it runs out the verse being read is
+// read to its end and the reading stops there; paused when it runs out, it stops at once; "Off"
+// takes it back.
+void TestReadAloud::sleepTimer_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<bool>("stops");
+
+    QTest::newRow("15 minutes, reading") << "sleep_15_action" << false << true;
+    QTest::newRow("60 minutes, reading") << "sleep_60_action" << false << true;
+    QTest::newRow("30 minutes, paused") << "sleep_30_action" << true << true;
+    QTest::newRow("chosen, then off") << "sleep_off_action" << false << false;
+}
+
+void TestReadAloud::sleepTimer()
+{
+    QFETCH(QString, choice);
+    QFETCH(bool, paused);
+    QFETCH(bool, stops);
+
+    ReadingAloud::setMinute(2);
+    QSignalSpy told(reading(), &ReadingAloud::told);
+    goTo(QStringLiteral("John 3:16"));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    if (choice == QLatin1String("sleep_off_action"))
+        command("sleep_15_action")->trigger();
+    QAction* action = m_Window->findChild<QAction*>(choice);
+    QVERIFY(action);
+    action->trigger();
+    QVERIFY(action->isChecked());
+    if (paused)
+        press("pause_reading_action");
+    QTest::qWait(200);
+    const QString ranOut = QStringLiteral("Reading aloud stopped: the sleep timer ran out.");
+    if (paused) {
+        QVERIFY(!reading()->isReading());
+        QCOMPARE(told.constLast().constFirst().toString(), ranOut);
+        QVERIFY(command("sleep_off_action")->isChecked());
+        return;
+    }
+    // It has run out, or was taken back: the verse being said is said to its end.
+    QVERIFY(reading()->isReading());
+    QCOMPARE(s_Engine->said.size(), 1);
+    s_Engine->finish();
+    QCOMPARE(!reading()->isReading(), stops);
+    QCOMPARE(s_Engine->said.size(), stops ? 1 : 2);
+    if (stops) {
+        QCOMPARE(told.constLast().constFirst().toString(), ranOut);
+        QCOMPARE(shownName(), QStringLiteral("John 3:16"));
+        // Once run out it is over: the next reading goes on past the verse's end.
+        QVERIFY(command("sleep_off_action")->isChecked());
+        QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        s_Engine->finish();
+        QVERIFY(reading()->isReading());
+    }
+}
+
+// An engine lost while idle (the speech server ended) that can be had again: the key asks it
+// once more, and the reading starts without a restart of the program; the menu's entry is not
+// disabled for it. One that cannot be had again is said, as before.
+void TestReadAloud::reconnectWhenAskedAgain()
+{
+    QSignalSpy told(reading(), &ReadingAloud::told);
+    goTo(QStringLiteral("John 3:16"));
+    s_Engine->lose(QStringLiteral("Speech Dispatcher stopped answering."));
+    s_Engine->comesBack = true;
+    bool enabled = false;
+    pickFromMenu(ui->scrollArea, QStringLiteral("Read Aloud"), &enabled);
+    QVERIFY(enabled);
+    QCOMPARE(s_Engine->retries, 1);
+    QVERIFY(reading()->isReading());
+    QCOMPARE(s_Engine->said, QStringList({John316}));
+    QTest::keyClick(ui->search_edit, Qt::Key_Escape);
+
+    // Lost while reading: the reading stops and says so; the next key reconnects.
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    s_Engine->lose(QStringLiteral("Speech Dispatcher stopped answering."));
+    QVERIFY(!reading()->isReading());
+    QCOMPARE(told.constLast().constFirst().toString(),
+             QStringLiteral("Speech Dispatcher stopped answering."));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(s_Engine->retries, 2);
+    QVERIFY(reading()->isReading());
+    QCOMPARE(s_Engine->said.size(), 3);
+}
+
+// An utterance that never begins (a server whose sound output failed): after the patience runs
+// out the reader is told, on screen as well, and the reading stops cleanly; one that begins in
+// time reads on as ever.
+void TestReadAloud::voiceThatNeverBegins()
+{
+    ReadingAloud::setPatience(100);
+    QSignalSpy told(reading(), &ReadingAloud::told);
+    goTo(QStringLiteral("John 3:16"));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::qWait(300);
+    QVERIFY(reading()->isReading());
+    QVERIFY(told.isEmpty());
+
+    s_Engine->mute = true;
+    s_Engine->finish();
+    QCOMPARE(s_Engine->said.size(), 2);
+    const int stops = s_Engine->stops;
+    QTRY_VERIFY(!reading()->isReading());
+    QCOMPARE(s_Engine->stops, stops + 1);
+    QCOMPARE(told.size(), 1);
+    const QString message = told.constFirst().constFirst().toString();
+    QVERIFY2(message.startsWith(QStringLiteral("The voice did not start: ")), qPrintable(message));
+    QVERIFY(statusLine()->isVisible());
+    QCOMPARE(statusLine()->text(), message);
+    QCOMPARE(shownName(), QStringLiteral("John 3:17"));
+}
+
+// The foot of the page says that the text is read aloud and how to stop it, or that it is
+// paused and how to go on; it is gone once the reader stops.
+void TestReadAloud::statusLineWhileReading()
+{
+    QVERIFY(!statusLine()->isVisible());
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(statusLine()->isVisible());
+    QCOMPARE(statusLine()->text(), QString::fromUtf8("Reading aloud \u00b7 Esc stops"));
+    press("faster_speech_action");
+    QCOMPARE(statusLine()->text(), QString::fromUtf8("Reading aloud at 110 % \u00b7 Esc stops"));
+    press("pause_reading_action");
+    QCOMPARE(statusLine()->text(),
+             QString::fromUtf8("Paused \u00b7 Ctrl+Shift+P resumes \u00b7 Esc stops"));
+    QTest::keyClick(ui->search_edit, Qt::Key_Escape);
+    QVERIFY(!statusLine()->isVisible());
 }
 
 QTEST_MAIN(TestReadAloud)

@@ -82,8 +82,15 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     // start and when it has stopped by itself; the verse it reads is not announced as well.
     connect(m_ReadingAloud.get(), &ReadingAloud::reached, this, &MainWindow::goToVerse);
     connect(m_ReadingAloud.get(), &ReadingAloud::told, m_Assistive.get(), &AssistiveReport::say);
-    connect(m_ReadingAloud.get(), &ReadingAloud::readingChanged, m_Assistive.get(),
+    connect(m_ReadingAloud.get(), &ReadingAloud::speakingChanged, m_Assistive.get(),
             &AssistiveReport::setReadingAloud);
+    // The foot of the page shows that the text is read aloud and how to stop it, or why it
+    // cannot be, for a reader who does not hear the spoken status.
+    connect(m_ReadingAloud.get(), &ReadingAloud::statusChanged, ui->reading_label,
+            [this](const QString& p_Status) {
+                ui->reading_label->setText(p_Status);
+                ui->reading_label->setVisible(!p_Status.isEmpty());
+            });
     // The copy menus of the page and of both trees offer reading aloud from their place.
     const CopyMenu::Extension readAloud = [this](QMenu* p_Menu, const CopyMenu::Choice& p_Choice) {
         m_ReadingAloud->addTo(p_Menu, p_Choice.from);

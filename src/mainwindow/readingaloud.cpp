@@ -4,6 +4,7 @@
 #include "systemspeechengine.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QEvent>
 #include <QMenu>
 #include <QRegularExpression>
@@ -23,6 +24,42 @@ ReadingAloud::EngineFactory& engineFactory()
 // until then); cut off this often in a row, the reading gives way.
 constexpr int MostInterruptions = 3;
 
+// Whoever waits longer than this for the voice to begin hears that it did not: long enough for
+// a speech server to be started on the first utterance (about two seconds), short enough that
+// nobody sits in front of a silent program wondering.
+int s_Patience = 6000;
+int s_Minute = 60 * 1000;
+
+// The speaking rate, in percent of the voice's normal one.
+constexpr int NormalSpeed = 100;
+constexpr int SpeedStep = 10;
+constexpr int SlowestSpeed = 50;
+constexpr int FastestSpeed = 300;
+
+// Minutes the sleep timer offers.
+constexpr int SleepMinutes[] = {15, 30, 60};
+
+// Names said otherwise than they are written: a chapter of the Psalms is "Psalm 23".
+struct SpokenBook
+{
+    const char* written;
+    const char* spoken;
+};
+constexpr SpokenBook SpokenBooks[] = {{"Psalms", "Psalm"}};
+
+// How an element's name is said: a chapter or verse of a book in the list above by the book's
+// spoken name.
+QString spokenName(const BibleElement* p_Element)
+{
+    const QString name = p_Element->getName();
+    for (const SpokenBook& book : SpokenBooks) {
+        const QString written = QLatin1String(book.written) + QLatin1Char(' ');
+        if (name.startsWith(written))
+            return QLatin1String(book.spoken) + name.mid(written.size() - 1);
+    }
+    return name;
+}
+
 } // namespace
 
 ReadingAloud::ReadingAloud(const ReadingOrder& p_Order, QWidget* p_Window)
@@ -39,6 +76,22 @@ ReadingAloud::ReadingAloud(const ReadingOrder& p_Order, QWidget* p_Window)
     connect(m_Engine, &SpeechEngine::finished, this, &ReadingAloud::finished);
     connect(m_Engine, &SpeechEngine::interrupted, this, &ReadingAloud::interrupted);
     connect(m_Engine, &SpeechEngine::stateChanged, this, &ReadingAloud::engineChanged);
+    connect(m_Engine, &SpeechEngine::begun, this, &ReadingAloud::begun);
+    connect(m_Engine, &SpeechEngine::wordReached, this, &ReadingAloud::wordReached);
+    m_StartWatch = new QTimer(this);
+    m_StartWatch->setSingleShot(true);
+    connect(m_StartWatch, &QTimer::timeout, this, &ReadingAloud::didNotStart);
+    m_Sleep = new QTimer(this);
+    m_Sleep->setSingleShot(true);
+    connect(m_Sleep, &QTimer::timeout, this, [this]() {
+        m_SleepDue = true;
+        // Paused, it ends now; reading, at the end of the verse; idle, there is nothing to end.
+        if (m_Reading && m_Paused)
+            stopBecause(tr("Reading aloud stopped: the sleep timer ran out."));
+        else if (!m_Reading)
+            setSleep(0);
+    });
+    makeCommands(p_Window);
 
     auto* shortcut = new QShortcut(key(), p_Window);
     connect(shortcut, &QShortcut::activated, this, &ReadingAloud::toggle);
@@ -63,6 +116,84 @@ void ReadingAloud::setEngineFactory(EngineFactory p_Factory)
 QKeySequence ReadingAloud::key()
 {
     return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U);
+}
+
+void ReadingAloud::setPatience(int p_Milliseconds)
+{
+    s_Patience = p_Milliseconds;
+}
+
+void ReadingAloud::setMinute(int p_Milliseconds)
+{
+    s_Minute = p_Milliseconds;
+}
+
+// The commands beside starting and stopping, each a named action of the window: its key works
+// anywhere in the window, and the menus offer the same action. Ctrl+Shift with a letter or an
+// arrow is left alone by Orca, NVDA, JAWS and Narrator, which take Insert, Caps Lock or the
+// Windows key as their own modifier.
+void ReadingAloud::makeCommands(QWidget* p_Window)
+{
+    struct Command
+    {
+        const char* name;
+        const char* text;
+        QKeySequence key;
+        std::function<void(ReadingAloud&)> run;
+    };
+    const Command commands[] = {
+        {"pause_reading_action", QT_TR_NOOP("Pause Reading"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+         [](ReadingAloud& p_Reading) { p_Reading.pause(); }},
+        {"faster_speech_action", QT_TR_NOOP("Faster"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
+         [](ReadingAloud& p_Reading) { p_Reading.changeSpeed(1); }},
+        {"slower_speech_action", QT_TR_NOOP("Slower"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down),
+         [](ReadingAloud& p_Reading) { p_Reading.changeSpeed(-1); }},
+        {"normal_speech_action", QT_TR_NOOP("Normal Speed"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+         [](ReadingAloud& p_Reading) { p_Reading.changeSpeed(0); }},
+    };
+    m_Options = new QMenu(tr("Read Aloud Options"), p_Window);
+    m_Options->setObjectName(QStringLiteral("read_aloud_options_menu"));
+    for (const Command& command : commands) {
+        auto* action = new QAction(tr(command.text), p_Window);
+        action->setObjectName(QLatin1String(command.name));
+        action->setShortcut(command.key);
+        const auto run = command.run;
+        connect(action, &QAction::triggered, this, [this, run]() { run(*this); });
+        p_Window->addAction(action);
+        if (action->objectName() == QLatin1String("pause_reading_action"))
+            m_PauseAction = action;
+        else
+            m_Options->addAction(action);
+    }
+    m_Options->addSeparator();
+
+    m_ChapterEndAction = m_Options->addAction(tr("Stop at the End of the Chapter"));
+    m_ChapterEndAction->setObjectName(QStringLiteral("chapter_end_action"));
+    m_ChapterEndAction->setCheckable(true);
+    connect(m_ChapterEndAction, &QAction::toggled, this,
+            [this](bool p_On) { m_ChapterEnd = p_On; });
+
+    QMenu* sleep = m_Options->addMenu(tr("Sleep Timer"));
+    sleep->setObjectName(QStringLiteral("sleep_timer_menu"));
+    m_SleepGroup = new QActionGroup(this);
+    QAction* off = sleep->addAction(tr("Off"));
+    off->setObjectName(QStringLiteral("sleep_off_action"));
+    off->setCheckable(true);
+    off->setChecked(true);
+    m_SleepGroup->addAction(off);
+    connect(off, &QAction::triggered, this, [this]() { setSleep(0); });
+    for (int minutes : SleepMinutes) {
+        QAction* after = sleep->addAction(tr("Stop After %n Minutes", nullptr, minutes));
+        after->setObjectName(QStringLiteral("sleep_%1_action").arg(minutes));
+        after->setCheckable(true);
+        after->setData(minutes);
+        m_SleepGroup->addAction(after);
+        connect(after, &QAction::triggered, this, [this, minutes]() { setSleep(minutes); });
+    }
 }
 
 bool ReadingAloud::eventFilter(QObject* p_Watched, QEvent* p_Event)
@@ -91,8 +222,9 @@ void ReadingAloud::toggle()
 
 void ReadingAloud::start(const BibleElement* p_Verse)
 {
-    if (!m_Engine->isAvailable()) {
-        emit told(m_Engine->unavailableReason());
+    // A speech server that went away may be back: asked again, the engine tries once more.
+    if (!m_Engine->isAvailable() && !m_Engine->retry()) {
+        tell(m_Engine->unavailableReason());
         return;
     }
     const ReadingPlace place = m_Order.placeOf(p_Verse);
@@ -100,10 +232,14 @@ void ReadingAloud::start(const BibleElement* p_Verse)
         return;
     m_Place = place;
     m_Interruptions = 0;
+    m_Lead.clear();
+    m_LastMessage.clear();
+    m_Paused = false;
     if (!m_Reading) {
         m_Reading = true;
         emit readingChanged(true);
     }
+    showStatus();
     read();
 }
 
@@ -112,9 +248,116 @@ void ReadingAloud::stop()
     if (!m_Reading)
         return;
     m_Reading = false;
+    m_Paused = false;
     m_Verse = nullptr;
+    m_StartWatch->stop();
     m_Engine->stop();
+    m_LastMessage.clear();
+    if (m_SleepDue)
+        setSleep(0);
     emit readingChanged(false);
+    showStatus();
+}
+
+void ReadingAloud::stopBecause(const QString& p_Why)
+{
+    stop();
+    tell(p_Why);
+}
+
+void ReadingAloud::tell(const QString& p_Message)
+{
+    m_LastMessage = p_Message;
+    emit told(p_Message);
+    showStatus();
+}
+
+void ReadingAloud::showStatus()
+{
+    if (m_PauseAction)
+        m_PauseAction->setText(m_Paused ? tr("Resume Reading") : tr("Pause Reading"));
+    QString status = m_LastMessage;
+    if (m_Reading && m_Paused) {
+        //: %1 is the key that resumes, %2 the one that stops.
+        status = tr("Paused \u00b7 %1 resumes \u00b7 %2 stops")
+                     .arg(m_PauseAction->shortcut().toString(QKeySequence::NativeText),
+                          QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText));
+    } else if (m_Reading) {
+        const QString reading =
+            m_Speed == NormalSpeed ? tr("Reading aloud") : tr("Reading aloud at %1 %").arg(m_Speed);
+        //: %1 says that the text is read aloud, %2 is the key that stops it.
+        status = tr("%1 \u00b7 %2 stops")
+                     .arg(reading, QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText));
+    }
+    emit statusChanged(status);
+    const bool speaking = m_Reading && !m_Paused;
+    if (speaking != m_Speaking) {
+        m_Speaking = speaking;
+        emit speakingChanged(speaking);
+    }
+}
+
+void ReadingAloud::pause()
+{
+    if (!m_Reading) {
+        tell(tr("Nothing is being read aloud."));
+        return;
+    }
+    m_Paused = !m_Paused;
+    if (m_Paused) {
+        m_StartWatch->stop();
+        m_Engine->stop();
+        tell(tr("Reading paused"));
+        // Left until later, the sleep timer's end comes now.
+        if (m_SleepDue)
+            stopBecause(tr("Reading aloud stopped: the sleep timer ran out."));
+        return;
+    }
+    m_Interruptions = 0;
+    showStatus();
+    sayFrom(m_Resume);
+}
+
+void ReadingAloud::changeSpeed(int p_Steps)
+{
+    const int speed = p_Steps == 0
+                          ? NormalSpeed
+                          : qBound(SlowestSpeed, m_Speed + p_Steps * SpeedStep, FastestSpeed);
+    const bool atLimit = p_Steps != 0 && speed == m_Speed;
+    m_Speed = speed;
+    if (atLimit && p_Steps > 0)
+        tell(tr("Speed %1 %, the fastest").arg(speed));
+    else if (atLimit)
+        tell(tr("Speed %1 %, the slowest").arg(speed));
+    else
+        tell(tr("Speed %1 %").arg(speed));
+    if (!m_Reading || m_Paused || atLimit)
+        return;
+    // A screen reader speaking the new speed cuts the verse off; that is not the other speech
+    // that the reading gives way to.
+    m_Interruptions = -1;
+    // Where the engine tells the words, the new speed starts at the word being said; elsewhere
+    // with the next verse.
+    if (m_Resume > m_From)
+        sayFrom(m_Resume);
+}
+
+void ReadingAloud::setSleep(int p_Minutes)
+{
+    m_SleepDue = false;
+    for (QAction* action : m_SleepGroup->actions()) {
+        if (action->data().toInt() == p_Minutes)
+            action->setChecked(true);
+    }
+    if (p_Minutes == 0) {
+        if (m_Sleep->isActive()) {
+            m_Sleep->stop();
+            tell(tr("Sleep timer off"));
+        }
+        return;
+    }
+    m_Sleep->start(p_Minutes * s_Minute);
+    tell(tr("Reading aloud stops in %n minutes, at the end of a verse.", nullptr, p_Minutes));
 }
 
 void ReadingAloud::setShownVerse(const BibleElement* p_Verse)
@@ -132,6 +375,8 @@ void ReadingAloud::goOnFromShown()
     if (place.hasVerse()) {
         m_Place = place;
         m_Interruptions = 0;
+        // The listener is told where the reading has gone.
+        m_Lead = spokenName(m_Shown);
         read();
     }
 }
@@ -145,7 +390,9 @@ void ReadingAloud::addTo(QMenu* p_Menu, const BibleElement* p_Verse)
     action->setObjectName(QStringLiteral("read_aloud_action"));
     // Shown beside the words, as the copy's Ctrl+C is; the key itself is the window's.
     action->setShortcut(key());
-    if (!m_Engine->isAvailable()) {
+    // Unavailable for a reason that asking again cannot change; an engine that may be back is
+    // asked once more when the entry is picked.
+    if (!m_Engine->isAvailable() && !m_Engine->retry()) {
         action->setEnabled(false);
         action->setToolTip(m_Engine->unavailableReason());
         action->setStatusTip(m_Engine->unavailableReason());
@@ -157,9 +404,13 @@ void ReadingAloud::addTo(QMenu* p_Menu, const BibleElement* p_Verse)
         else
             start(p_Verse);
     });
+    if (m_Reading)
+        p_Menu->addAction(m_PauseAction);
+    p_Menu->addMenu(m_Options);
 }
 
-// The verse at m_Place is shown and said; at a chapter's first verse, after the chapter's name.
+// The verse at m_Place is shown and said: at a chapter's first verse after the chapter's name,
+// at a verse the reader opened after its reference.
 void ReadingAloud::read()
 {
     m_Verse = m_Order.verseAt(m_Place);
@@ -168,20 +419,69 @@ void ReadingAloud::read()
         return;
     }
     const BibleElement* chapter = m_Place.verse == 0 ? m_Verse->getParent() : nullptr;
+    m_Spoken = spokenText(m_Verse, m_Lead.isEmpty() ? chapter : nullptr);
+    if (!m_Lead.isEmpty())
+        m_Spoken = tr("%1. %2").arg(m_Lead, m_Spoken);
+    m_Lead.clear();
+    m_From = 0;
+    m_Resume = 0;
     emit reached(m_Place.book, m_Verse);
     // Showing the verse may have ended the reading (the window's own doing).
-    if (m_Reading)
-        m_Engine->say(spokenText(m_Verse, chapter));
+    if (m_Reading && !m_Paused)
+        sayFrom(0);
+}
+
+// The verse being read is said from p_Position of what is said for it, at the speed chosen.
+void ReadingAloud::sayFrom(int p_Position)
+{
+    m_From = qBound(0, p_Position, int(m_Spoken.size()));
+    m_Resume = m_From;
+    m_Engine->setRate(m_Speed);
+    // Watched from now: an engine may begin within say().
+    m_StartWatch->start(s_Patience);
+    m_Engine->say(m_Spoken.mid(m_From));
+}
+
+void ReadingAloud::begun()
+{
+    m_StartWatch->stop();
+}
+
+void ReadingAloud::wordReached(int p_Position)
+{
+    if (!m_Reading || m_Paused)
+        return;
+    m_StartWatch->stop();
+    m_Resume = qBound(m_From, m_From + p_Position, int(m_Spoken.size()));
+}
+
+void ReadingAloud::didNotStart()
+{
+    if (!m_Reading || m_Paused)
+        return;
+    //: %1 is the number of seconds waited.
+    stopBecause(tr("The voice did not start: nothing was heard of it %1 seconds after it was "
+                   "asked to speak, and reading aloud has stopped. Its sound output may have "
+                   "failed.")
+                    .arg(s_Patience / 1000.0));
 }
 
 void ReadingAloud::finished()
 {
-    if (!m_Reading)
+    if (!m_Reading || m_Paused)
         return;
+    m_StartWatch->stop();
+    if (m_SleepDue) {
+        stopBecause(tr("Reading aloud stopped: the sleep timer ran out."));
+        return;
+    }
     const ReadingPlace next = m_Order.nextVerse(m_Place);
     if (!next.isValid()) {
-        stop();
-        emit told(tr("Reading aloud has come to the end of the text."));
+        stopBecause(tr("Reading aloud has come to the end of the text."));
+        return;
+    }
+    if (m_ChapterEnd && (next.book != m_Place.book || next.chapter != m_Place.chapter)) {
+        stopBecause(tr("Reading aloud stopped at the end of the chapter."));
         return;
     }
     m_Place = next;
@@ -191,22 +491,25 @@ void ReadingAloud::finished()
 
 void ReadingAloud::interrupted()
 {
-    if (!m_Reading)
+    if (!m_Reading || m_Paused)
         return;
+    m_StartWatch->stop();
+    // Cut off after words were heard, the reading made headway: only cuts in a row with nothing
+    // heard in between count.
+    if (m_Resume > m_From)
+        m_Interruptions = qMin(m_Interruptions, 0);
     if (++m_Interruptions >= MostInterruptions) {
-        stop();
-        emit told(tr("Reading aloud stopped: other speech kept cutting it off."));
+        stopBecause(tr("Reading aloud stopped: other speech kept cutting it off."));
         return;
     }
-    read();
+    // It goes on from the word where it was cut off, or the verse's start.
+    sayFrom(m_Resume);
 }
 
 void ReadingAloud::engineChanged()
 {
-    if (m_Reading && !m_Engine->isAvailable()) {
-        stop();
-        emit told(m_Engine->unavailableReason());
-    }
+    if (m_Reading && !m_Engine->isAvailable())
+        stopBecause(m_Engine->unavailableReason());
 }
 
 QString ReadingAloud::spokenText(const BibleElement* p_Verse, const BibleElement* p_Chapter)
@@ -225,6 +528,6 @@ QString ReadingAloud::spokenText(const BibleElement* p_Verse, const BibleElement
         spoken += line;
     }
     if (p_Chapter)
-        spoken = tr("%1. %2").arg(p_Chapter->getName(), spoken);
+        spoken = tr("%1. %2").arg(spokenName(p_Chapter), spoken);
     return spoken;
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 
+class QAction;
+class QActionGroup;
 class QMenu;
 class QTimer;
 class QWidget;
@@ -22,6 +24,12 @@ class SpeechEngine;
 // shows the verse being read, and a verse the reader opens meanwhile is where the reading goes
 // on from. Ctrl+Shift+U (the key of the most common browser's read-aloud) and the context menus
 // start and stop it; Escape stops it before doing anything else.
+//
+// Beside that, the reader can pause and resume (from the word where the voice stopped, where the
+// engine tells the words, else from the start of the verse), make the voice faster or slower,
+// have the reading stop at the end of the chapter or after a while (a sleep timer), each through
+// a named action of the window that its keys and menus share. Whatever keeps the voice from
+// speaking is said, and shown on the window's status line as well.
 class ReadingAloud : public QObject
 {
     Q_OBJECT
@@ -39,14 +47,26 @@ public:
     static void setEngineFactory(EngineFactory p_Factory);
     static QKeySequence key();
 
+    // How long an utterance may take to begin before the reader is told that the voice did not
+    // start, and how long a minute of the sleep timer is (shorter in the tests).
+    static void setPatience(int p_Milliseconds);
+    static void setMinute(int p_Milliseconds);
+
     SpeechEngine* engine() const { return m_Engine; }
     bool isReading() const { return m_Reading; }
+    bool isPaused() const { return m_Paused; }
+    // The speaking rate, in percent of the voice's normal one.
+    int speed() const { return m_Speed; }
 
     void start(const BibleElement* p_Verse);
     void stop();
     // The window now shows p_Verse, or no verse: Ctrl+Shift+U reads from there, and while
     // reading, the reading goes on from there once the change that showed it is complete.
     void setShownVerse(const BibleElement* p_Verse);
+    // Pauses the reading, or resumes it where it was paused.
+    void pause();
+    // Makes the voice faster (p_Steps > 0) or slower by p_Steps steps; 0: the normal speed.
+    void changeSpeed(int p_Steps);
     // "Read Aloud", from p_Verse (or "Stop Reading" while reading), at the end of p_Menu;
     // disabled, with the reason as its tip, while nothing can speak.
     void addTo(QMenu* p_Menu, const BibleElement* p_Verse);
@@ -61,17 +81,32 @@ signals:
     // What the reader is to be told (a screen reader speaks it).
     void told(const QString& p_Message);
     void readingChanged(bool p_Reading);
+    // Whether the program's voice is reading: reading and not paused.
+    void speakingChanged(bool p_Speaking);
+    // What the window's status line is to show: that it is reading and how to stop, that it is
+    // paused, or why it could not read; empty: nothing.
+    void statusChanged(const QString& p_Status);
 
 protected:
     bool eventFilter(QObject* p_Watched, QEvent* p_Event) override;
 
 private:
+    void makeCommands(QWidget* p_Window);
     void toggle();
     void goOnFromShown();
     void read();
+    void sayFrom(int p_Position);
     void finished();
     void interrupted();
     void engineChanged();
+    void begun();
+    void wordReached(int p_Position);
+    void didNotStart();
+    void setSleep(int p_Minutes);
+    // Stops and tells why, on the status line too.
+    void stopBecause(const QString& p_Why);
+    void tell(const QString& p_Message);
+    void showStatus();
 
     const ReadingOrder& m_Order;
     const BibleElement* m_Shown = nullptr;
@@ -85,6 +120,29 @@ private:
     BibleElement* m_Verse = nullptr;
     // How often the verse being read has been cut off by other speech and read again.
     int m_Interruptions = 0;
+    bool m_Paused = false;
+    bool m_Speaking = false;
+    // What is said for the verse being read, where in it the utterance being spoken starts,
+    // and where it is to go on from when cut off or paused: the last word heard, else the
+    // utterance's start.
+    QString m_Spoken;
+    int m_From = 0;
+    int m_Resume = 0;
+    // Said before the next verse's text, in place of its chapter's name: the reference of a
+    // verse the reader opened while reading.
+    QString m_Lead;
+    int m_Speed = 100;
+    bool m_ChapterEnd = false;
+    // The sleep timer, and whether it has run out (the reading then stops at the verse's end).
+    QTimer* m_Sleep = nullptr;
+    bool m_SleepDue = false;
+    QTimer* m_StartWatch = nullptr;
+    QString m_LastMessage;
+
+    QAction* m_PauseAction = nullptr;
+    QAction* m_ChapterEndAction = nullptr;
+    QActionGroup* m_SleepGroup = nullptr;
+    QMenu* m_Options = nullptr;
 };
 
 #endif // QUORVANE_READINGALOUD_H

@@ -1,6 +1,7 @@
 #ifndef QUORVANE_SPEECHENGINE_H
 #define QUORVANE_SPEECHENGINE_H
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -39,9 +40,35 @@ public:
     virtual void say(const QString& p_Text) = 0;
     // Silences this engine's own utterance; finished() does not follow.
     virtual void stop() = 0;
+    // After it found it could not speak: tries again from the next say() where that can help (a
+    // speech server that went away may be back), and says whether it will.
+    virtual bool retry() { return false; }
+
+    // The speaking rate from the next utterance on, in percent of the voice's normal rate.
+    void setRate(int p_Percent) { m_Rate = p_Percent; }
+    int rate() const { return m_Rate; }
+
+    // A voice the engine offers: what setVoice() takes, its name and its language ("en",
+    // "en-GB", as the engine writes it).
+    struct Voice
+    {
+        QString id;
+        QString name;
+        QString language;
+    };
+    // The voices it knows of once it is ready; none where it cannot list them.
+    virtual QList<Voice> voices() const { return {}; }
+    // The voice for the next utterance on; empty: the engine's own choice.
+    virtual void setVoice(const QString& p_Id) { m_Voice = p_Id; }
+    QString voice() const { return m_Voice; }
 
 signals:
     void stateChanged(SpeechEngine::State p_State);
+    // The utterance last handed over is being heard.
+    void begun();
+    // The word starting at p_Position of the text last handed over is being heard. Engines that
+    // cannot tell never send it.
+    void wordReached(int p_Position);
     // The utterance was spoken to its end.
     void finished();
     // The utterance was cut off by other speech, a screen reader's for one, not by stop().
@@ -60,6 +87,8 @@ protected:
 private:
     State m_State = State::Unknown;
     QString m_Reason;
+    int m_Rate = 100;
+    QString m_Voice;
 };
 
 #endif // QUORVANE_SPEECHENGINE_H
