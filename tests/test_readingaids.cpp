@@ -728,8 +728,9 @@ void TestReadingAids::copyMenuOffersTheReference()
         QTest::keyClick(menu, Qt::Key_Return);
     });
     QTest::keyClick(ui->scrollArea, Qt::Key_F10, Qt::ShiftModifier);
-    // After the copies, reading aloud from the verse, set apart.
-    QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud"}));
+    // After the copies, reading aloud from the verse and its options, set apart.
+    QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud",
+                                   "Read Aloud Options"}));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("John 11:35"));
 }
 

@@ -71,9 +71,10 @@ void QtSpeechEngine::follow(int p_State)
 {
     switch (p_State) {
     case QTextToSpeech::Speaking:
-        if (m_Awaited) {
+        if (m_Awaited && !m_Begun) {
             m_Begun = true;
             setState(State::Speaking);
+            emit begun();
         }
         break;
     case QTextToSpeech::Ready:

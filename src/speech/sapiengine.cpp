@@ -1,6 +1,7 @@
 #include "sapiengine.h"
 
 #include <QTimer>
+#include <cmath>
 #include <objbase.h>
 #include <sapi.h>
 
@@ -142,6 +143,12 @@ void SapiEngine::say(const QString& p_Text)
     if (!make())
         return;
     m_Watch->stop();
+    // SAPI's rates run from -10 to 10, each step a factor of the tenth root of three: 10 is three
+    // times the voice's normal rate, -10 a third of it.
+    const long sapiRate = std::lround(10.0 * std::log(rate() / 100.0) / std::log(3.0));
+    m_Voice->SetRate(qBound(-10L, sapiRate, 10L));
+    m_Begun = false;
+    m_Word = ULONG(-1);
     // Replaces what this voice is saying, and nothing else; the text is read as it is, even where
     // it has angle brackets SAPI would take for its markup.
     const std::wstring text = p_Text.toStdWString();
@@ -178,7 +185,21 @@ void SapiEngine::check()
         fail(tr("No voice can speak: Windows' voice stopped answering"), asked);
         return;
     }
-    if (!(status.dwRunningState & SPRS_DONE) || status.ulCurrentStream < m_Stream)
+    if (status.ulCurrentStream < m_Stream)
+        return;
+    // The voice's place in the text, in UTF-16 units as a QString counts them: the word being
+    // spoken, reported as it moves on.
+    if (status.dwRunningState & SPRS_IS_SPEAKING) {
+        if (!m_Begun) {
+            m_Begun = true;
+            emit begun();
+        }
+        if (status.ulInputWordLen > 0 && status.ulInputWordPos != m_Word) {
+            m_Word = status.ulInputWordPos;
+            emit wordReached(int(m_Word));
+        }
+    }
+    if (!(status.dwRunningState & SPRS_DONE))
         return;
     m_Watch->stop();
     setState(State::Ready);

@@ -36,6 +36,9 @@ private:
     QTimer* m_Watch = nullptr;
     // The number SAPI gave the utterance being spoken.
     unsigned long m_Stream = 0;
+    // Whether it has been heard to begin, and the word it was last heard at.
+    bool m_Begun = false;
+    unsigned long m_Word = 0;
     // Whether this engine's CoInitializeEx() succeeded and is owed a CoUninitialize().
     bool m_ComJoined = false;
 };

@@ -64,8 +64,9 @@ struct SpeechDispatcherEngine::Link
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
 
-    // Used on the link's thread only.
+    // Used on the link's thread only: the connection, and the rate last set on it.
     SPDConnection* connection = nullptr;
+    int rate = 0;
     // Read by the callbacks under the list's lock.
     int client = -1;
     // The utterance each of the server's message ids stands for, and the notifications that
@@ -212,8 +213,10 @@ bool hasVoice(SPDConnection* p_Connection)
 }
 
 // Opens the connection; false and why not when there is none.
-bool openConnection(Link& p_Link, bool p_MayStartServer, QString* p_Reason, bool* p_MayStart)
+bool openConnection(Link& p_Link, bool p_MayStartServer, QString* p_Reason, bool* p_MayStart,
+                    bool* p_MayReturn)
 {
+    *p_MayReturn = false;
     SPDConnection* connection = nullptr;
     if (p_MayStartServer || !serverSocketMissing()) {
         char* error = nullptr;
@@ -224,6 +227,7 @@ bool openConnection(Link& p_Link, bool p_MayStartServer, QString* p_Reason, bool
     if (!connection) {
         const bool installed = serverInstalled();
         *p_MayStart = installed && !p_MayStartServer;
+        *p_MayReturn = installed;
         *p_Reason = installed ? tr("Speech Dispatcher is not running and could not be started.")
                               : tr("Speech Dispatcher is not installed: install speech-dispatcher "
                                    "and a voice such as speech-dispatcher-espeak-ng.");
@@ -287,13 +291,24 @@ void runLink(std::shared_ptr<Link> p_Link)
 
 } // namespace
 
-SpeechDispatcherEngine::SpeechDispatcherEngine(QObject* p_Parent)
-    : SpeechEngine(p_Parent), m_Link(std::make_shared<Link>())
+SpeechDispatcherEngine::SpeechDispatcherEngine(QObject* p_Parent) : SpeechEngine(p_Parent)
 {
+    makeLink();
+}
+
+SpeechDispatcherEngine::~SpeechDispatcherEngine()
+{
+    dropLink();
+}
+
+bool SpeechDispatcherEngine::makeLink()
+{
+    m_Link = std::make_shared<Link>();
+    m_Connected = false;
     if (m_Link->wakeFd < 0) {
         setState(State::Unavailable, tr("The connection to Speech Dispatcher could not be set "
                                         "up: the system refused an event descriptor."));
-        return;
+        return false;
     }
     m_Wake = new ReadNotifier(
         m_Link->wakeFd, [this]() { runCalls(); }, this);
@@ -301,18 +316,42 @@ SpeechDispatcherEngine::SpeechDispatcherEngine(QObject* p_Parent)
     // The thread outlives the engine when the server keeps it waiting; it ends once it is
     // done and sees that the engine has gone.
     std::thread(runLink, m_Link).detach();
+    return true;
 }
 
-SpeechDispatcherEngine::~SpeechDispatcherEngine()
+// The link's thread closes its connection and ends; nothing it still hands over arrives.
+void SpeechDispatcherEngine::dropLink()
 {
     // Before the descriptor it watches can be closed with the last share of the link.
     delete m_Wake;
+    m_Wake = nullptr;
     std::lock_guard<std::mutex> lock(m_Link->mutex);
     m_Link->engine = nullptr;
     m_Link->calls.clear();
     m_Link->jobs.clear();
     m_Link->closing = true;
     m_Link->wake.notify_one();
+}
+
+// A server that stopped answering, or was not running and could not be started, may be there
+// now: a fresh connection is tried with the next say(). One that is not installed or has no
+// voice stays so until the program is started again.
+bool SpeechDispatcherEngine::retry()
+{
+    if (state() != State::Unavailable || !m_MayReturn)
+        return false;
+    return reconnect();
+}
+
+bool SpeechDispatcherEngine::reconnect()
+{
+    dropLink();
+    if (!makeLink())
+        return false;
+    m_Awaited = 0;
+    m_Holding = false;
+    setState(State::Unknown);
+    return true;
 }
 
 void SpeechDispatcherEngine::runCalls()
@@ -346,9 +385,11 @@ void SpeechDispatcherEngine::open(bool p_MayStartServer)
     m_Link->add([p_MayStartServer](Link& p_Link) {
         QString reason;
         bool mayStart = false;
-        const bool ok = openConnection(p_Link, p_MayStartServer, &reason, &mayStart);
+        bool mayReturn = false;
+        const bool ok = openConnection(p_Link, p_MayStartServer, &reason, &mayStart, &mayReturn);
         std::lock_guard<std::mutex> lock(p_Link.mutex);
-        p_Link.post([ok, mayStart, reason](SpeechDispatcherEngine& p_Engine) {
+        p_Link.post([ok, mayStart, mayReturn, reason](SpeechDispatcherEngine& p_Engine) {
+            p_Engine.m_MayReturn = mayReturn;
             p_Engine.opened(ok, mayStart, reason);
         });
     });
@@ -404,20 +445,25 @@ void SpeechDispatcherEngine::speak(const QString& p_Text)
     const bool cancel = m_Awaited != 0;
     m_Awaited = utterance;
     const QByteArray text = p_Text.toUtf8();
-    m_Link->add([utterance, cancel, text](Link& p_Link) {
+    // The server's rates run from -100 to 100 around the voice's own (0), the module deciding
+    // what they mean: espeak-ng's goes from less than half to about two and a half times its
+    // normal rate. Half the normal rate is -100, three times it 100.
+    const int percent = rate();
+    const int rate = percent >= 100 ? (percent - 100) / 2 : (percent - 100) * 2;
+    m_Link->add([utterance, cancel, text, rate, p_Text](Link& p_Link) {
         if (!p_Link.connection)
             return;
         if (cancel)
             spd_cancel(p_Link.connection);
+        if (rate != p_Link.rate &&
+            spd_set_voice_rate(p_Link.connection, qBound(-100, rate, 100)) == 0)
+            p_Link.rate = rate;
         const int message = spd_say(p_Link.connection, SPD_TEXT, text.constData());
         std::lock_guard<std::mutex> lock(p_Link.mutex);
         if (message < 0) {
-            // The server has gone: the reader hears nothing more, and is told so.
-            p_Link.post([](SpeechDispatcherEngine& p_Engine) {
-                p_Engine.m_Connected = false;
-                p_Engine.m_Awaited = 0;
-                p_Engine.setState(State::Unavailable, tr("Speech Dispatcher stopped answering."));
-            });
+            // The server has gone: a new one is asked for once (the library starts it), and
+            // only if that fails too does the reader hear nothing more, and is told so.
+            p_Link.post([p_Text](SpeechDispatcherEngine& p_Engine) { p_Engine.lost(p_Text); });
             return;
         }
         p_Link.utterances.insert(message, utterance);
@@ -425,6 +471,20 @@ void SpeechDispatcherEngine::speak(const QString& p_Text)
         for (int event : early)
             p_Link.heard(message, event);
     });
+}
+
+void SpeechDispatcherEngine::lost(const QString& p_Text)
+{
+    m_Connected = false;
+    m_Awaited = 0;
+    m_MayReturn = true;
+    if (m_Reconnected) {
+        setState(State::Unavailable, tr("Speech Dispatcher stopped answering."));
+        return;
+    }
+    m_Reconnected = true;
+    if (reconnect())
+        say(p_Text);
 }
 
 void SpeechDispatcherEngine::stop()
@@ -449,7 +509,9 @@ void SpeechDispatcherEngine::heard(quint64 p_Utterance, int p_Event)
         return;
     switch (p_Event) {
     case SPD_EVENT_BEGIN:
+        m_Reconnected = false;
         setState(State::Speaking);
+        emit begun();
         break;
     case SPD_EVENT_END:
         m_Awaited = 0;

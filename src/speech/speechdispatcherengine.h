@@ -34,10 +34,16 @@ public:
     void prepare() override;
     void say(const QString& p_Text) override;
     void stop() override;
+    bool retry() override;
 
     struct Link;
 
 private:
+    bool makeLink();
+    void dropLink();
+    bool reconnect();
+    // The server did not take p_Text: it has gone.
+    void lost(const QString& p_Text);
     void open(bool p_MayStartServer);
     void opened(bool p_Ok, bool p_MayStartServer, const QString& p_Reason);
     void speak(const QString& p_Text);
@@ -54,6 +60,10 @@ private:
     // What was said while the connection was still being made.
     QString m_Held;
     bool m_Holding = false;
+    // Whether a server that could not be reached may be there when asked again, and whether
+    // the connection was made anew for an utterance that has not begun yet.
+    bool m_MayReturn = false;
+    bool m_Reconnected = false;
 };
 
 #endif // QUORVANE_SPEECHDISPATCHERENGINE_H
