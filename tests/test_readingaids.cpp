@@ -729,8 +729,8 @@ void TestReadingAids::copyMenuOffersTheReference()
     });
     QTest::keyClick(ui->scrollArea, Qt::Key_F10, Qt::ShiftModifier);
     // After the copies, reading aloud from the verse and its options, set apart.
-    QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud",
-                                   "Read Aloud Options"}));
+    QCOMPARE(entries,
+             QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud", "Read Aloud Options"}));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("John 11:35"));
 }
 
@@ -788,7 +788,8 @@ void TestReadingAids::rightClickOnThePage()
 
     QCOMPARE(menuShown, !drags);
     if (!drags)
-        QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud"}));
+        QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud",
+                                       "Read Aloud Options"}));
     // The window followed the pointer while the button was held, a click's tremble as well.
     QCOMPARE(m_Window->pos(), before + moved);
 }
