@@ -27,6 +27,16 @@ set_tests_properties(e2e_first_session PROPERTIES
     ENVIRONMENT "QT_LOGGING_RULES=qt.qpa.*=false"
     LABELS e2e)
 
+# Closing the real program while the engine is inside a minute-long call of a slow pattern:
+# the process ends at once.
+add_test(NAME e2e_slow_pattern_exit
+    COMMAND ${QUORVANE_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/slow_pattern_exit.py
+            $<TARGET_FILE:quorvane>)
+set_tests_properties(e2e_slow_pattern_exit PROPERTIES
+    TIMEOUT 120
+    ENVIRONMENT "QT_LOGGING_RULES=qt.qpa.*=false"
+    LABELS e2e)
+
 # A drag of the window through the window manager's own move: openbox takes the drag that the
 # program hands to the window system, and puts the window back when Escape cancels it.
 quorvane_need_program(QUORVANE_OPENBOX openbox openbox)

@@ -13,12 +13,12 @@ quorvane_add_test(test_resultrows SOURCES test_resultrows.cpp)
 # the tooltip of a row cut short.
 quorvane_add_test(test_rownames SOURCES test_rownames.cpp)
 # Under ThreadSanitizer (make test-thread), the marks of a hit shown, which are found on a thread
-# of their own: found and shown, a slow pattern while the window goes on, and the window closed
-# while that thread is still inside the engine.
+# of their own: found and shown, a slow pattern while the window goes on, the window closed
+# while that thread is still inside the engine, and new marks while it is.
 if(QUORVANE_SANITIZE_THREAD)
     add_test(NAME test_marks_threads
              COMMAND test_readingaids marks marksOnlyOnHits slowMarksLeaveWindowFree
-                     closingDoesNotWaitForMarks)
+                     closingDoesNotWaitForMarks marksDoNotWaitForAbandonedOnes)
     set_tests_properties(test_marks_threads PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
         TIMEOUT 900)

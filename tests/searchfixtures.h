@@ -75,6 +75,20 @@ inline QList<QStringList> longVerses(int p_Count)
     return {verses};
 }
 
+// A verse of 2,400 characters on which backtrackingPattern() keeps one call of the engine busy
+// for a second or more, finding nothing: long enough that a thread left inside it is still
+// there when a test looks.
+inline QString backtrackingVerse()
+{
+    return QStringLiteral("ab").repeated(1200);
+}
+
+// No literal for the planner, so the engine takes every verse.
+inline QString backtrackingPattern()
+{
+    return QStringLiteral("(.*a){12}[c]");
+}
+
 // Waits, without serving the event loop, until p_Busy() says yes; false after p_Timeout ms. A
 // worker comes out of a call of an abandoned search by itself, so a state that holds only until
 // then is looked for at once and often.

@@ -124,6 +124,7 @@ private slots:
     void markedTextStaysText();
     void slowMarksLeaveWindowFree();
     void closingDoesNotWaitForMarks();
+    void marksDoNotWaitForAbandonedOnes();
 
 private:
     void type(const QString& p_Text);
@@ -1067,8 +1068,31 @@ void TestReadingAids::closingDoesNotWaitForMarks()
             QStringLiteral("closing took %1 ms, the marks %2 ms").arg(closing).arg(marksTake)));
     // The finder's thread was left inside its call; it ends alone, and is joined here so that
     // the sanitizers see it end while the test still runs.
-    MatchFinder::waitForAbandoned();
-    QCOMPARE(MatchFinder::abandonedCount(), 0);
+    EngineThread::joinLeft();
+    QCOMPARE(EngineThread::leftRunning(), 0);
+}
+
+// The marks of a hit shown while the finder's thread is still inside a long call of the engine
+// for the hit before: they come from a thread of their own, and the earlier one is left inside
+// its call.
+void TestReadingAids::marksDoNotWaitForAbandonedOnes()
+{
+    const QString slow = QStringLiteral("z") + QStringLiteral("ab").repeated(2000);
+    QTemporaryDir dir;
+    useWindowOver(writeDataFile(
+        dir, QStringLiteral("slow.dat"),
+        {{QStringLiteral("Slow"), {{slow, QStringLiteral("the quick brown fox")}}}}));
+    EngineThread::joinLeft();
+    showHit(QStringLiteral("z|(.*a){12}c"), QStringLiteral("Slow 1:1"));
+    // The first match comes at once, the call for the next one takes seconds: the thread is in
+    // that call before the next search cancels the marks.
+    QTest::qWait(200);
+    QVERIFY(markedParts(ui->text_label).isEmpty());
+    showHit(QStringLiteral("quick"), QStringLiteral("Slow 1:2"));
+    QTRY_COMPARE(markedParts(ui->text_label), QStringList({"quick"}));
+    QCOMPARE(EngineThread::leftRunning(), 1);
+    EngineThread::joinLeft();
+    QCOMPARE(markedParts(ui->text_label), QStringList({"quick"}));
 }
 
 QTEST_MAIN(TestReadingAids)

@@ -1,6 +1,7 @@
 // The search engine on its own, with no window: the planner's steps, the matcher against the
 // plain one-pass definition, and the worker pool with searches started, abandoned and restarted
 // from several threads.
+#include "enginethread.h"
 #include "matchingrule.h"
 #include "searchfixtures.h"
 #include "searchplan.h"
@@ -394,13 +395,13 @@ private slots:
         quint64 last = first;
         for (int n = 0; n < 20; ++n)
             last = pool.start(n % 2 ? slow : matcher(m_SlowIndex, QStringLiteral("[z]")));
-        QVERIFY(pool.threadCount() <= 2);
+        QVERIFY(pool.threadCount() <= SearchPool::MostThreads);
         bool finished = false;
         QVERIFY(pool.takeHits(first, &finished).isEmpty());
         QVERIFY(finished);
         // The last search was a slow one: its hits come, in order, each once.
         QCOMPARE(collect(pool, last), plainHits(m_Slow, slowPattern()));
-        QVERIFY(pool.threadCount() <= 2);
+        QVERIFY(pool.threadCount() <= SearchPool::MostThreads);
     }
 
     // Searches started, abandoned and restarted from several threads at once; whichever search
@@ -439,7 +440,7 @@ private slots:
         QCOMPARE(stale.load(), 0);
         const quint64 ticket = pool.start(matcher(m_SlowIndex, QStringLiteral("h.lls")));
         QCOMPARE(collect(pool, ticket), plainHits(m_Slow, QStringLiteral("h.lls")));
-        QVERIFY(pool.threadCount() <= 2);
+        QVERIFY(pool.threadCount() <= SearchPool::MostThreads);
     }
 
     // A hit is handed out once the worker's interval has passed, without waiting for the next
@@ -486,48 +487,59 @@ private slots:
                  qPrintable(QStringLiteral("first hit after %1 ms of %2").arg(firstAt).arg(whole)));
     }
 
-    // A pool destroyed while every worker is inside a call of the engine (one for the running
-    // search, one for the tail of the abandoned one) waits for those calls only, not for the
-    // searches: they would take seconds more.
-    void destroyWhileRunning()
+    // A pool destroyed while its workers are inside calls of the engine (one for the running
+    // search, one for the tail of the abandoned one) waits for neither: both are left to end
+    // alone and are still inside their calls once the pool has gone.
+    void destroyLeavesBusyWorkers()
     {
         QObject owner;
-        const QList<QStringList> chapters = longVerses(40);
+        const auto index = std::make_shared<const VerseIndex>(makeBooks(
+            &owner, {qMakePair(QStringLiteral("Long"), QList<QStringList>{QStringList{
+                                                           backtrackingVerse(), backtrackingVerse(),
+                                                           backtrackingVerse()}})}));
+        EngineThread::joinLeft();
+        auto pool = std::make_unique<SearchPool>(2);
+        pool->start(matcher(index, backtrackingPattern()));
+        QVERIFY(waitBusy([&]() { return pool->busyCount() == 1; }));
+        pool->start(matcher(index, backtrackingPattern()));
+        QVERIFY(waitBusy([&]() { return pool->busyCount() == 2; }));
+        // Past the look for an abandoned search before the first verse, into the call.
+        QThread::msleep(100);
+        pool.reset();
+        QCOMPARE(EngineThread::leftRunning(), 2);
+        // They end by themselves, touching nothing of the pool.
+        EngineThread::joinLeft();
+        QCOMPARE(EngineThread::leftRunning(), 0);
+    }
+
+    // Searches abandoned inside long calls of the engine keep their threads, and the pool starts
+    // another for the next search, which completes while they are still inside their calls.
+    void searchAfterAbandonedOnesHasAWorker()
+    {
+        QObject owner;
+        QStringList verses{backtrackingVerse(), backtrackingVerse(), backtrackingVerse()};
+        verses << QStringLiteral("a quick fox");
         const auto index = std::make_shared<const VerseIndex>(
-            makeBooks(&owner, {qMakePair(QStringLiteral("Long"), chapters)}));
-        const QString pattern = QStringLiteral("(e|.)*[z]");
-        QElapsedTimer call;
-        call.start();
-        QVERIFY(QRegExp(pattern, Qt::CaseInsensitive).indexIn(chapters.first().first()) < 0);
-        const qint64 oneCall = qMax<qint64>(1, call.elapsed());
-        for (int threads = 1; threads <= 2; ++threads) {
-            auto pool = std::make_unique<SearchPool>(threads);
-            QElapsedTimer clock;
-            clock.start();
-            pool->start(matcher(index, pattern));
-            QVERIFY(waitBusy([&]() { return pool->busyCount() == 1; }));
-            if (threads == 2) {
-                // The abandoned search's worker may come out of its call before the other one
-                // takes up the new search; a search started then finds the first one idle.
-                bool bothBusy = false;
-                for (int attempt = 0; attempt < 5 && !bothBusy; ++attempt) {
-                    pool->start(matcher(index, pattern));
-                    bothBusy = waitBusy([&]() { return pool->busyCount() == 2; }, 1000);
-                }
-                QVERIFY(bothBusy);
-            }
-            clock.restart();
-            pool.reset();
-            const qint64 teardown = clock.elapsed();
-            const QString times = QStringLiteral("teardown %1 ms, one call %2 ms, %3 threads")
-                                      .arg(teardown)
-                                      .arg(oneCall)
-                                      .arg(threads);
-            QVERIFY2(teardown < 2000, qPrintable(times));
-            // A call or two of the engine (two workers share two cores with the test), not the
-            // forty of a whole search.
-            QVERIFY2(teardown < 10 * oneCall + 50, qPrintable(times));
+            makeBooks(&owner, {qMakePair(QStringLiteral("Long"), QList<QStringList>{verses})}));
+        SearchPool pool(2);
+        for (int abandoned = 1; abandoned <= 3; ++abandoned) {
+            pool.start(matcher(index, backtrackingPattern()));
+            QVERIFY(waitBusy([&]() { return pool.busyCount() == abandoned; }));
         }
+        QThread::msleep(100);
+        const quint64 ticket = pool.start(matcher(index, QStringLiteral("q.i")));
+        QCOMPARE(collect(pool, ticket), QVector<int>{3});
+        // The quick search's own thread may already have ended, as one beyond those kept.
+        QCOMPARE(pool.busyCount(), 3);
+        // However many are abandoned, the threads stay within the bound, and the last search
+        // still completes once a thread comes out of its call.
+        for (int n = 0; n < SearchPool::MostThreads + 2; ++n) {
+            pool.start(matcher(index, backtrackingPattern()));
+            QVERIFY(pool.threadCount() <= SearchPool::MostThreads);
+        }
+        const quint64 last = pool.start(matcher(index, QStringLiteral("q.i")));
+        QVERIFY(pool.threadCount() <= SearchPool::MostThreads);
+        QCOMPARE(collect(pool, last), QVector<int>{3});
     }
 };
 

@@ -497,7 +497,7 @@ private slots:
         bool bothBusy = false;
         for (int attempt = 0; attempt < 5 && !bothBusy; ++attempt) {
             QTest::keyClicks(MainWindowInspector(*window).ui()->search_edit, QStringLiteral("x"));
-            bothBusy = waitBusy([&]() { return search->busyWorkers() == 2; }, 1000);
+            bothBusy = waitBusy([&]() { return search->busyWorkers() >= 2; }, 1000);
         }
         QVERIFY(bothBusy);
         QElapsedTimer clock;

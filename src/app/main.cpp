@@ -1,3 +1,4 @@
+#include "enginethread.h"
 #include "fileversion.h"
 #include "mainwindow.h"
 #include "qtcompat.h"
@@ -6,7 +7,9 @@
 #include <QIcon>
 #include <string>
 
-int main(int argc, char* argv[])
+namespace {
+
+int runWindow(int argc, char* argv[])
 {
     // The window has a fixed pixel size; on high-density screens it must grow with the screen.
     QtCompat::setUpHighDpiScaling();
@@ -39,4 +42,18 @@ int main(int argc, char* argv[])
         result = application.exec();
     }
     return result;
+}
+
+} // namespace
+
+// A search or the marks may have left a thread inside one call of the regular-expression engine,
+// which cannot be interrupted and may run for minutes on a pattern that backtracks. Closing must
+// not wait for it, and returning from main would run the static destructors, freeing the
+// toolkit's cache of compiled patterns under that thread. So the window and the application
+// object go as usual (the application object hands the clipboard's contents over to the system
+// as it goes), and the process then ends at once.
+int main(int argc, char* argv[])
+{
+    EngineThread::endWithoutJoining();
+    EngineThread::endProcess(runWindow(argc, argv));
 }

@@ -33,7 +33,7 @@ VerseSearch::VerseSearch(QTreeWidget* p_Tree, QObject* p_Parent) : QObject(p_Par
 
 VerseSearch::~VerseSearch()
 {
-    // The pool's workers stop with it. An index still being prepared reads the elements, which
+    // The pool's workers are left to end alone. An index still being prepared reads the elements, which
     // must outlive it: wait for it here, while its owner still holds them.
     if (m_Prepared.valid())
         m_Prepared.wait();

@@ -31,7 +31,7 @@ class VerseSearch : public QObject
 
 public:
     VerseSearch(QTreeWidget* p_Tree, QObject* p_Parent);
-    // Waits for the worker threads, at most for the one call of the engine each is inside.
+    // Waits for no worker thread: one inside a call of the engine is left to end alone.
     ~VerseSearch() override;
 
     // Builds the index of p_Books on another thread, so that the first search finds it ready.

@@ -8,9 +8,6 @@
 #include <QRegExp>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
-#include <utility>
-#include <vector>
 
 QVector<MatchSpan> findMatches(const QString& p_Pattern, const QString& p_Text,
                                const std::function<bool()>& p_Stop)
@@ -45,18 +42,19 @@ using MatchesFound = NewsEvent<MatchesTag>;
 
 } // namespace
 
-// What the finder and its thread share. The thread keeps it alive for as long as it runs, so the
-// finder can go without waiting.
+// What the finder and one of its threads share. The thread keeps it alive for as long as it
+// runs, so the finder can leave it without waiting.
 struct MatchFinder::Shared
 {
     std::mutex mutex;
     std::condition_variable wake;
-    // The finder, until it goes; the thread posts to it only under the lock, while it is there.
+    // The finder, until it leaves the thread; the thread posts to it only under the lock, while
+    // it is there.
     MatchFinder* finder = nullptr;
     bool stopping = false;
-    // Set by the thread as it leaves, so that it can be joined without a wait.
-    bool ended = false;
     bool waiting = false;
+    // Whether the thread is working on a request (inside a call of the engine, or between two).
+    bool busy = false;
     quint64 ticket = 0;
     QString pattern;
     QString text;
@@ -65,81 +63,10 @@ struct MatchFinder::Shared
     QVector<MatchSpan> spans;
 };
 
-// The threads of finders that have gone, each finishing alone the call of the engine it was
-// left inside. The end of that call hands the compiled pattern back to the toolkit's
-// process-wide cache and frees what the thread held, so a thread still running as the process
-// ends would do that while the toolkit's globals are torn down. Every such thread is therefore
-// joined as the application object is destroyed, or at the latest as this list goes; those that
-// have ended by the time another finder goes are joined then.
-struct MatchFinder::Abandoned
-{
-    struct Thread
-    {
-        std::thread thread;
-        std::shared_ptr<Shared> shared;
-    };
-    std::mutex mutex;
-    std::vector<Thread> threads;
-    bool joinedAtExit = false;
-
-    std::vector<Thread> takeAll()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return std::exchange(threads, {});
-    }
-    static void join(std::vector<Thread>& p_Threads)
-    {
-        for (Thread& each : p_Threads)
-            each.thread.join();
-    }
-    ~Abandoned()
-    {
-        std::vector<Thread> left = takeAll();
-        join(left);
-    }
-};
-
-MatchFinder::Abandoned& MatchFinder::abandoned()
-{
-    static Abandoned list;
-    return list;
-}
-
-void MatchFinder::joinBeforeToolkitGoes()
-{
-    Abandoned& list = abandoned();
-    {
-        std::lock_guard<std::mutex> lock(list.mutex);
-        // The toolkit runs each routine once; a finder gone after this asks again.
-        list.joinedAtExit = false;
-    }
-    waitForAbandoned();
-}
-
-void MatchFinder::waitForAbandoned()
-{
-    std::vector<Abandoned::Thread> threads = abandoned().takeAll();
-    Abandoned::join(threads);
-}
-
-int MatchFinder::abandonedCount()
-{
-    Abandoned& list = abandoned();
-    std::lock_guard<std::mutex> lock(list.mutex);
-    int running = 0;
-    for (const Abandoned::Thread& each : list.threads) {
-        std::lock_guard<std::mutex> sharedLock(each.shared->mutex);
-        running += each.shared->ended ? 0 : 1;
-    }
-    return running;
-}
-
-MatchFinder::MatchFinder(QObject* p_Parent)
-    : QObject(p_Parent), m_Shared(std::make_shared<Shared>())
+MatchFinder::MatchFinder(QObject* p_Parent) : QObject(p_Parent)
 {
     qRegisterMetaType<QVector<MatchSpan>>("QVector<MatchSpan>");
-    m_Shared->finder = this;
-    m_Thread = std::thread(&MatchFinder::work, m_Shared);
+    startThread();
 }
 
 MatchFinder::~MatchFinder()
@@ -151,54 +78,62 @@ MatchFinder::~MatchFinder()
         ++m_Shared->ticket;
     }
     m_Shared->wake.notify_all();
+    m_Thread.leave();
+}
 
-    Abandoned& list = abandoned();
-    std::vector<Abandoned::Thread> ended;
-    {
-        std::lock_guard<std::mutex> lock(list.mutex);
-        for (auto each = list.threads.begin(); each != list.threads.end();) {
-            std::lock_guard<std::mutex> sharedLock(each->shared->mutex);
-            if (each->shared->ended) {
-                ended.push_back(std::move(*each));
-                each = list.threads.erase(each);
-            } else {
-                ++each;
-            }
-        }
-        list.threads.push_back({std::move(m_Thread), m_Shared});
-        if (!list.joinedAtExit) {
-            qAddPostRoutine(&MatchFinder::joinBeforeToolkitGoes);
-            list.joinedAtExit = true;
-        }
+void MatchFinder::startThread()
+{
+    if (m_Shared) {
+        std::lock_guard<std::mutex> lock(m_Shared->mutex);
+        m_Shared->stopping = true;
+        m_Shared->finder = nullptr;
+        ++m_Shared->ticket;
     }
-    Abandoned::join(ended);
+    if (m_Shared)
+        m_Shared->wake.notify_all();
+    m_Shared = std::make_shared<Shared>();
+    m_Shared->finder = this;
+    m_Shared->ticket = m_Ticket;
+    // The thread before, if any, is left by the assignment.
+    m_Thread = EngineThread([shared = m_Shared]() { work(shared); });
 }
 
 quint64 MatchFinder::find(const QString& p_Pattern, const QString& p_Text)
 {
-    quint64 ticket = 0;
+    bool busy = false;
     {
         std::lock_guard<std::mutex> lock(m_Shared->mutex);
-        ticket = ++m_Shared->ticket;
-        m_Shared->pattern = p_Pattern;
-        m_Shared->text = p_Text;
+        busy = m_Shared->busy;
+    }
+    // The thread is inside a call for a request no longer wanted: this one goes to a thread
+    // that is free, unless too many are left running already.
+    if (busy && EngineThread::leftRunning() < MostLeft)
+        startThread();
+    {
+        std::lock_guard<std::mutex> lock(m_Shared->mutex);
+        m_Ticket = ++m_Shared->ticket;
+        // Copies of their own: a thread left inside a call drops its strings after the window
+        // may have gone, and the window's toolkit frees what it shares of them in code that
+        // ThreadSanitizer does not see; copies keep the two apart.
+        m_Shared->pattern = QString(p_Pattern.constData(), p_Pattern.size());
+        m_Shared->text = QString(p_Text.constData(), p_Text.size());
         m_Shared->waiting = true;
     }
     m_Shared->wake.notify_one();
-    return ticket;
+    return m_Ticket;
 }
 
 void MatchFinder::cancel()
 {
     std::lock_guard<std::mutex> lock(m_Shared->mutex);
-    ++m_Shared->ticket;
+    m_Ticket = ++m_Shared->ticket;
     m_Shared->waiting = false;
 }
 
 bool MatchFinder::event(QEvent* p_Event)
 {
-    // Before anything of the event is read: it is one the thread made.
-    QUORVANE_HANDOVER_ACQUIRE(m_Shared.get());
+    // Before anything of the event is read: it is one a thread made.
+    QUORVANE_HANDOVER_ACQUIRE(this);
     if (p_Event->type() != MatchesFound::kind())
         return QObject::event(p_Event);
     quint64 ticket = 0;
@@ -225,12 +160,12 @@ void MatchFinder::work(const std::shared_ptr<Shared>& p_Shared)
         QString text;
         {
             std::unique_lock<std::mutex> lock(shared.mutex);
+            shared.busy = false;
             shared.wake.wait(lock, [&shared]() { return shared.stopping || shared.waiting; });
-            if (shared.stopping) {
-                shared.ended = true;
+            if (shared.stopping)
                 return;
-            }
             shared.waiting = false;
+            shared.busy = true;
             ticket = shared.ticket;
             // Copied under the lock: the strings themselves are shared with the asking thread
             // from here on, which Qt's reference counting allows.
@@ -243,10 +178,8 @@ void MatchFinder::work(const std::shared_ptr<Shared>& p_Shared)
         };
         QVector<MatchSpan> spans = findMatches(pattern, text, superseded);
         std::lock_guard<std::mutex> lock(shared.mutex);
-        if (shared.stopping) {
-            shared.ended = true;
+        if (shared.stopping)
             return;
-        }
         if (shared.ticket != ticket)
             continue;
         shared.foundTicket = ticket;
@@ -254,7 +187,7 @@ void MatchFinder::work(const std::shared_ptr<Shared>& p_Shared)
         // Posted under the lock, so that the finder cannot go meanwhile; freed by the toolkit on
         // the finder's thread once delivered, in an order that ThreadSanitizer does not see.
         auto* news = new MatchesFound;
-        QUORVANE_HANDOVER_RELEASE(p_Shared.get());
+        QUORVANE_HANDOVER_RELEASE(shared.finder);
         QCoreApplication::postEvent(shared.finder, news);
     }
 }

@@ -1,12 +1,13 @@
 #ifndef QUORVANE_MATCHFINDER_H
 #define QUORVANE_MATCHFINDER_H
 
+#include "enginethread.h"
+
 #include <QObject>
 #include <QString>
 #include <QVector>
 #include <functional>
 #include <memory>
-#include <thread>
 
 // Where a pattern matches inside one text: the start and length of each match.
 struct MatchSpan
@@ -30,10 +31,11 @@ QVector<MatchSpan> findMatches(const QString& p_Pattern, const QString& p_Text,
 // One request at a time: a new one replaces the one still waiting, and the one being worked on
 // stops at its next match and reports nothing.
 //
-// The finder never waits for its thread. Deleting it leaves a thread that is inside a call of
-// the engine to finish that call alone: the thread holds its own share of what it works on and
-// touches nothing of the finder once it is gone. Such threads are joined, at the latest, as the
-// application object goes, before the toolkit's process-wide state that the engine uses.
+// The finder never waits for its thread. A request that finds the thread inside a call of the
+// engine for an earlier one goes to a new thread, and the old one is left to finish that call
+// alone (up to MostLeft threads left running; past that, the request waits for the thread).
+// Deleting the finder leaves its thread the same way. A thread left holds its own share of what
+// it works on and touches nothing of the finder once it has left it (see EngineThread).
 class MatchFinder : public QObject
 {
     Q_OBJECT
@@ -48,12 +50,9 @@ public:
     // Forgets the request waiting or being worked on; nothing more is reported for it.
     void cancel();
 
-    // Waits for the threads of finders that have gone, each at most for the call of the engine
-    // it was left inside. Runs by itself when the application object is destroyed; a program
-    // that has none calls it before it ends.
-    static void waitForAbandoned();
-    // How many of those threads are still running.
-    static int abandonedCount();
+    // The most threads left inside calls of the engine, of all finders and the search together,
+    // beyond which a new request waits for the finder's thread instead of starting another.
+    static constexpr int MostLeft = 4;
 
 signals:
     // Sent on the finder's own thread (the one it lives in), from its event loop.
@@ -64,13 +63,13 @@ protected:
 
 private:
     struct Shared;
-    struct Abandoned;
     static void work(const std::shared_ptr<Shared>& p_Shared);
-    static Abandoned& abandoned();
-    static void joinBeforeToolkitGoes();
+    // Starts a thread with fresh shared state, leaving the one before, if any.
+    void startThread();
 
+    quint64 m_Ticket = 0;
     std::shared_ptr<Shared> m_Shared;
-    std::thread m_Thread;
+    EngineThread m_Thread;
 };
 
 Q_DECLARE_METATYPE(MatchSpan)

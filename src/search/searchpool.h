@@ -3,12 +3,7 @@
 
 #include <QObject>
 #include <QVector>
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 class VerseMatcher;
 
@@ -17,10 +12,11 @@ class VerseMatcher;
 //
 // Starting a search abandons the one before: its worker stops before its next verse, and none
 // of its hits is handed out any more. A worker cannot leave a call of the engine halfway, so
-// the new search goes to another thread while the old one finishes that call. There are at
-// most `maxThreads` threads; when every one of them is still inside a call of an abandoned
-// search, the newest search waits for the first of them to come out (one verse's call at most)
-// and searches started meanwhile replace it unseen.
+// the new search goes to a thread that is free: one waiting for work, or a new one while every
+// thread is still inside a call of an abandoned search. Beyond `threadsKept` threads, a thread
+// that comes out of such a call ends. There are at most `MostThreads` threads: only when that
+// many are all inside calls of abandoned searches does the newest search wait for the first of
+// them to come out, and searches started meanwhile replace it unseen.
 //
 // Every member may be called from any thread. Hits are handed out by takeHits(); resultsReady()
 // says that there is something to take. It is sent on the pool's own thread: a worker posts the
@@ -30,9 +26,10 @@ class SearchPool : public QObject
     Q_OBJECT
 
 public:
-    explicit SearchPool(int p_MaxThreads = 2, QObject* p_Parent = nullptr);
-    // Abandons the running search and waits for the workers, at most for the call of the engine
-    // that each is inside.
+    explicit SearchPool(int p_ThreadsKept = 2, QObject* p_Parent = nullptr);
+    // Abandons the running search and leaves the workers to end alone, waiting for none of them:
+    // one may be inside a call of the engine for minutes. What they still use they hold a share
+    // of.
     ~SearchPool() override;
 
     // Abandons the search before and starts p_Matcher's. Returns the ticket of the new search.
@@ -45,8 +42,8 @@ public:
     // one yields nothing and counts as finished.
     QVector<int> takeHits(quint64 p_Ticket, bool* p_Finished);
 
-    // Threads started so far, how many of them are inside a search (the running one or the tail
-    // of an abandoned one), and whether all of them wait for work.
+    // Threads running, how many of them are inside a search (the running one or the tail of an
+    // abandoned one), and whether all of them wait for work.
     int threadCount() const;
     int busyCount() const;
     bool isIdle() const;
@@ -54,6 +51,10 @@ public:
     // How long a worker gathers hits before it hands them over, in milliseconds: it hands over
     // what it has at the first verse after that time, found since or not.
     static constexpr int BatchInterval = 5;
+    // The most threads of one pool. Each one inside an abandoned call holds its stack and the
+    // engine's state for that call; the bound is for a reader
+    // who types slow patterns faster than the engine gives them up.
+    static constexpr int MostThreads = 8;
 
 signals:
     // Hits or the end of the running search are there to take. Sent on the pool's thread, from
@@ -65,26 +66,17 @@ protected:
 
 private:
     struct Job;
+    struct State;
 
-    void work();
-    void runJob(const std::shared_ptr<Job>& p_Job);
+    static void work(const std::shared_ptr<State>& p_State);
+    static void runJob(const std::shared_ptr<State>& p_State, const std::shared_ptr<Job>& p_Job);
     // Hands over hits of p_Job if it is still the running search.
-    void deliver(const std::shared_ptr<Job>& p_Job, QVector<int>& p_Hits, bool p_Finished);
+    static void deliver(State& p_State, const std::shared_ptr<Job>& p_Job, QVector<int>& p_Hits,
+                        bool p_Finished);
 
-    const int m_MaxThreads;
-    mutable std::mutex m_Mutex;
-    std::condition_variable m_Wake;
-    std::vector<std::thread> m_Threads;
-    int m_Idle = 0;
-    bool m_Stopping = false;
-    quint64 m_LastTicket = 0;
-    // The running search, and the same search while no worker has taken it up yet.
-    std::shared_ptr<Job> m_Current;
-    std::shared_ptr<Job> m_Pending;
-    // What the running search has found and not yet handed out.
-    QVector<int> m_Hits;
-    bool m_Finished = false;
-    bool m_Notified = false;
+    // What the pool and its workers share; a worker keeps it for as long as it runs, so that the
+    // pool can go without waiting.
+    std::shared_ptr<State> m_State;
 };
 
 #endif // QUORVANE_SEARCHPOOL_H
