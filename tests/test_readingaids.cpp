@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
@@ -110,6 +111,8 @@ private slots:
     void copying();
     void searchFieldKeepsItsOwnCopy();
     void copyMenuOffersTheReference();
+    void commandsAreActionsOfTheWindow_data();
+    void commandsAreActionsOfTheWindow();
     void rightClickOnThePage_data();
     void rightClickOnThePage();
 
@@ -714,10 +717,12 @@ void TestReadingAids::copyMenuOffersTheReference()
     openFromSearchField(QStringLiteral("John 11:35"));
     ui->scrollArea->setFocus();
     QStringList entries;
-    QTimer::singleShot(0, this, [&entries]() {
+    QList<QAction*> shown;
+    QTimer::singleShot(0, this, [&entries, &shown]() {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
+        shown = menu->actions();
         QAction* reference = nullptr;
         for (QAction* action : menu->actions()) {
             entries << action->text();
@@ -733,6 +738,52 @@ void TestReadingAids::copyMenuOffersTheReference()
     QCOMPARE(entries,
              QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud", "Read Aloud Options"}));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("John 11:35"));
+    // The entries are the window's own commands, which its keys trigger too.
+    for (const char* name : {"copy_action", "copy_reference_action", "read_aloud_action"}) {
+        auto* action = m_Window->findChild<QAction*>(QLatin1String(name));
+        QVERIFY2(action && shown.contains(action), name);
+    }
+    QCOMPARE(m_Window->findChild<QAction*>(QStringLiteral("copy_action"))->text(),
+             QStringLiteral("Copy"));
+}
+
+// Each command is made once, as a named action of the window, and holds its keys alone.
+void TestReadingAids::commandsAreActionsOfTheWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QKeySequence>("key");
+
+    QTest::newRow("read aloud") << "read_aloud_action"
+                                << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U);
+    QTest::newRow("stop reading") << "stop_reading_action" << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("larger type") << "larger_type_action" << QKeySequence(Qt::CTRL | Qt::Key_Plus);
+    QTest::newRow("larger type, plus without Shift")
+        << "larger_type_action" << QKeySequence(Qt::CTRL | Qt::Key_Equal);
+    QTest::newRow("smaller type") << "smaller_type_action"
+                                  << QKeySequence(Qt::CTRL | Qt::Key_Minus);
+    QTest::newRow("normal type") << "normal_type_action" << QKeySequence(Qt::CTRL | Qt::Key_0);
+    QTest::newRow("copy") << "copy_action" << QKeySequence(QKeySequence::Copy);
+    QTest::newRow("copy the reference") << "copy_reference_action" << QKeySequence();
+    QTest::newRow("find") << "find_action" << QKeySequence(QKeySequence::Find);
+}
+
+void TestReadingAids::commandsAreActionsOfTheWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(QKeySequence, key);
+
+    const QList<QAction*> named = m_Window->findChildren<QAction*>(name);
+    QCOMPARE(named.size(), 1);
+    QAction* action = named.first();
+    QVERIFY(m_Window->actions().contains(action));
+    QVERIFY(m_Window->findChildren<QShortcut*>().isEmpty());
+    if (key.isEmpty())
+        return;
+    QVERIFY2(action->shortcuts().contains(key), qPrintable(key.toString()));
+    for (const QAction* other : m_Window->findChildren<QAction*>()) {
+        if (other != action)
+            QVERIFY2(!other->shortcuts().contains(key), qPrintable(other->objectName()));
+    }
 }
 
 // A right click (press and release without moving) on the verse or its name opens the page's

@@ -20,49 +20,6 @@ QString tr(const char* p_Text)
     return QCoreApplication::translate("MainWindow", p_Text);
 }
 
-// The menu for p_Widget. On a row of a tree it is for the row clicked (or, from the keyboard, the
-// current one), which becomes current.
-bool showMenu(QWidget* p_Widget, const QContextMenuEvent& p_Event,
-              const std::function<CopyMenu::Choice()>& p_Choice,
-              const CopyMenu::Extension& p_Extension)
-{
-    QPoint at = p_Event.globalPos();
-    if (auto* tree = qobject_cast<QTreeWidget*>(p_Widget)) {
-        QTreeWidgetItem* row = tree->currentItem();
-        if (p_Event.reason() == QContextMenuEvent::Mouse) {
-            row = tree->itemAt(tree->viewport()->mapFromGlobal(p_Event.globalPos()));
-            if (row)
-                tree->setCurrentItem(row, 0);
-        } else if (row) {
-            const QRect rect = tree->visualItemRect(row);
-            at = tree->viewport()->mapToGlobal(rect.isValid() ? rect.bottomLeft() : QPoint());
-        }
-        if (!row)
-            return false;
-    } else if (p_Event.reason() != QContextMenuEvent::Mouse) {
-        at = p_Widget->mapToGlobal(QPoint(p_Widget->width() / 4, p_Widget->height() / 4));
-    }
-
-    // What Ctrl+C would copy is the menu's first entry.
-    const CopyMenu::Choice choice = p_Choice();
-    if (!choice.isValid())
-        return false;
-
-    QMenu menu(p_Widget->window());
-    menu.setObjectName(QStringLiteral("copy_menu"));
-    QAction* copyText = menu.addAction(choice.label);
-    copyText->setShortcut(QKeySequence::Copy);
-    QAction* copyReference = menu.addAction(tr("Copy Reference"));
-    if (p_Extension)
-        p_Extension(&menu, choice);
-    QAction* chosen = menu.exec(at);
-    if (chosen == copyText)
-        QApplication::clipboard()->setText(choice.text);
-    else if (chosen == copyReference)
-        QApplication::clipboard()->setText(choice.reference);
-    return true;
-}
-
 } // namespace
 
 CopyMenu::Choice CopyMenu::verse(const BibleElement* p_Verse)
@@ -83,24 +40,93 @@ CopyMenu::Choice CopyMenu::passage(const QString& p_Text, const QString& p_Refer
     return {tr("Copy Passage"), p_Text, p_Reference, p_From};
 }
 
-bool CopyMenu::handle(QAbstractScrollArea* p_Area, QEvent* p_Event, bool p_MouseMenu,
-                      const std::function<Choice()>& p_Choice, const Extension& p_Extension)
+CopyMenu::Commands::Commands(QWidget* p_Window) : QObject(p_Window)
+{
+    m_Copy = new QAction(tr("Copy"), p_Window);
+    m_Copy->setObjectName(QStringLiteral("copy_action"));
+    m_Copy->setShortcuts(QKeySequence::Copy);
+    connect(m_Copy, &QAction::triggered, this, [this]() { copy(false); });
+    p_Window->addAction(m_Copy);
+    m_CopyReference = new QAction(tr("Copy Reference"), p_Window);
+    m_CopyReference->setObjectName(QStringLiteral("copy_reference_action"));
+    connect(m_CopyReference, &QAction::triggered, this, [this]() { copy(true); });
+    p_Window->addAction(m_CopyReference);
+}
+
+void CopyMenu::Commands::addPlace(QAbstractScrollArea* p_Area, std::function<Choice()> p_Choice)
+{
+    m_Places.append({p_Area, std::move(p_Choice)});
+}
+
+CopyMenu::Choice CopyMenu::Commands::focusedChoice() const
+{
+    for (const Place& place : m_Places) {
+        if (place.area->hasFocus() || place.area->viewport()->hasFocus())
+            return place.choice();
+    }
+    return {};
+}
+
+void CopyMenu::Commands::copy(bool p_Reference)
+{
+    const Choice choice = m_MenuChoice ? *m_MenuChoice : focusedChoice();
+    if (!choice.isValid())
+        return;
+    QApplication::clipboard()->setText(p_Reference ? choice.reference : choice.text);
+}
+
+bool CopyMenu::Commands::showMenu(QAbstractScrollArea* p_Area, const QContextMenuEvent& p_Event)
+{
+    QPoint at = p_Event.globalPos();
+    if (auto* tree = qobject_cast<QTreeWidget*>(p_Area)) {
+        QTreeWidgetItem* row = tree->currentItem();
+        if (p_Event.reason() == QContextMenuEvent::Mouse) {
+            row = tree->itemAt(tree->viewport()->mapFromGlobal(p_Event.globalPos()));
+            if (row)
+                tree->setCurrentItem(row, 0);
+        } else if (row) {
+            const QRect rect = tree->visualItemRect(row);
+            at = tree->viewport()->mapToGlobal(rect.isValid() ? rect.bottomLeft() : QPoint());
+        }
+        if (!row)
+            return false;
+    } else if (p_Event.reason() != QContextMenuEvent::Mouse) {
+        at = p_Area->mapToGlobal(QPoint(p_Area->width() / 4, p_Area->height() / 4));
+    }
+
+    // What Ctrl+C would copy is the menu's first entry.
+    Choice choice;
+    for (const Place& place : qAsConst(m_Places)) {
+        if (place.area == p_Area)
+            choice = place.choice();
+    }
+    if (!choice.isValid())
+        return false;
+
+    QMenu menu(p_Area->window());
+    menu.setObjectName(QStringLiteral("copy_menu"));
+    m_Copy->setText(choice.label);
+    menu.addAction(m_Copy);
+    menu.addAction(m_CopyReference);
+    if (m_Extension)
+        m_Extension(&menu, choice);
+    m_MenuChoice = &choice;
+    menu.exec(at);
+    m_MenuChoice = nullptr;
+    m_Copy->setText(tr("Copy"));
+    return true;
+}
+
+bool CopyMenu::Commands::handle(QAbstractScrollArea* p_Area, QEvent* p_Event, bool p_MouseMenu)
 {
     switch (p_Event->type()) {
     case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(p_Event);
-        if (key->matches(QKeySequence::Copy)) {
-            const Choice choice = p_Choice();
-            if (!choice.isValid())
-                return false;
-            QApplication::clipboard()->setText(choice.text);
-            return true;
-        }
 #ifndef Q_OS_WIN
         // Windows turns Shift+F10 into a context menu by itself; elsewhere only the menu key is.
+        const auto* key = static_cast<QKeyEvent*>(p_Event);
         if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
             QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
-            return showMenu(p_Area, menu, p_Choice, p_Extension);
+            return showMenu(p_Area, menu);
         }
 #endif
         return false;
@@ -109,7 +135,7 @@ bool CopyMenu::handle(QAbstractScrollArea* p_Area, QEvent* p_Event, bool p_Mouse
         const auto* menu = static_cast<QContextMenuEvent*>(p_Event);
         if (!p_MouseMenu && menu->reason() == QContextMenuEvent::Mouse)
             return false;
-        return showMenu(p_Area, *menu, p_Choice, p_Extension);
+        return showMenu(p_Area, *menu);
     }
     default:
         return false;

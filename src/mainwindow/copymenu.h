@@ -1,17 +1,22 @@
 #ifndef QUORVANE_COPYMENU_H
 #define QUORVANE_COPYMENU_H
 
+#include <QList>
+#include <QObject>
 #include <QString>
 #include <functional>
 
 class BibleElement;
 class QAbstractScrollArea;
+class QAction;
+class QContextMenuEvent;
 class QEvent;
 class QMenu;
+class QWidget;
 
 // Copying from the reading area and from the two trees, the same way in each: Ctrl+C copies what
-// the place under the focus stands for, and a menu (the menu key, Shift+F10 or, except on the
-// reading area, the right button) offers that copy and the reference alone.
+// the place under the focus stands for, and a menu (the menu key, Shift+F10 or the right button)
+// offers that copy and the reference alone.
 namespace CopyMenu {
 
 // What copying offers for one place: the menu's words for it, the text and the reference alone;
@@ -32,12 +37,46 @@ Choice verse(const BibleElement* p_Verse);
 Choice chapter(const BibleElement* p_Chapter);
 Choice passage(const QString& p_Text, const QString& p_Reference, const BibleElement* p_From);
 
-// Handles Ctrl+C and the menu for p_Area when p_Event came to it or its viewport; false for every
-// other event, and when there is nothing to copy. p_Choice says what is copied; on a tree it is
-// asked after the row a menu is for has become current. p_MouseMenu: whether the right button
-// opens the menu too.
-bool handle(QAbstractScrollArea* p_Area, QEvent* p_Event, bool p_MouseMenu,
-            const std::function<Choice()>& p_Choice, const Extension& p_Extension = {});
+// The window's two copy commands, made once as its actions: copy_action (Ctrl+C) copies what the
+// place with the focus offers, copy_reference_action its reference alone; in a place's menu both
+// are for the menu's place, and copy_action takes the menu's words for it ("Copy Verse"). The
+// places are the reading area and the two trees, each telling what it offers. A field of text
+// keeps its own Ctrl+C.
+class Commands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Commands(QWidget* p_Window);
+
+    // p_Area, or its viewport, with the focus offers p_Choice.
+    void addPlace(QAbstractScrollArea* p_Area, std::function<Choice()> p_Choice);
+    // Entries added at the end of every place's menu (reading aloud from the place).
+    void setExtension(const Extension& p_Extension) { m_Extension = p_Extension; }
+
+    // The menu for p_Area when p_Event asks for it there or on its viewport: the menu key,
+    // Shift+F10, or with p_MouseMenu the right button. False for every other event, and when
+    // there is nothing to copy. On a tree the menu is for the row clicked (or, from the keyboard,
+    // the current one), which becomes current before the place is asked what it offers.
+    bool handle(QAbstractScrollArea* p_Area, QEvent* p_Event, bool p_MouseMenu);
+
+private:
+    struct Place
+    {
+        QAbstractScrollArea* area;
+        std::function<Choice()> choice;
+    };
+    Choice focusedChoice() const;
+    void copy(bool p_Reference);
+    bool showMenu(QAbstractScrollArea* p_Area, const QContextMenuEvent& p_Event);
+
+    QAction* m_Copy = nullptr;
+    QAction* m_CopyReference = nullptr;
+    QList<Place> m_Places;
+    Extension m_Extension;
+    // What the menu open is for, while it is open.
+    const Choice* m_MenuChoice = nullptr;
+};
 
 } // namespace CopyMenu
 

@@ -1,10 +1,10 @@
 #include "keyboardaid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QShortcut>
 #include <algorithm>
 
 // A ring drawn over the edge of the widget that has the focus. It lies on a layer above the
@@ -60,8 +60,13 @@ KeyboardAid::KeyboardAid(QLineEdit* p_Search, const QList<QWidget*>& p_Framed, Q
     for (QWidget* widget : p_Framed)
         m_Framed.append(widget);
     p_Search->installEventFilter(this);
-    auto* find = new QShortcut(QKeySequence::Find, p_Search->window());
-    connect(find, &QShortcut::activated, this, &KeyboardAid::focusSearch);
+    // Find: an action of the window, for its key and any menu.
+    QWidget* window = p_Search->window();
+    auto* find = new QAction(tr("Find"), window);
+    find->setObjectName(QStringLiteral("find_action"));
+    find->setShortcuts(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, &KeyboardAid::focusSearch);
+    window->addAction(find);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* p_Now) { followFocus(p_Now); });
 }

@@ -17,8 +17,11 @@ class QLineEdit;
 // own. (Enter on the footer's link is the label's own business: it opens links from the keyboard.)
 class KeyboardAid : public QObject
 {
+    Q_OBJECT
+
 public:
-    // p_Framed get the ring, drawn on p_Layer; Ctrl+F works anywhere in p_Search's window.
+    // p_Framed get the ring, drawn on p_Layer; find_action (Ctrl+F), an action of p_Search's
+    // window, works anywhere in it.
     KeyboardAid(QLineEdit* p_Search, const QList<QWidget*>& p_Framed, QWidget* p_Layer,
                 QObject* p_Parent);
 

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "assistivereport.h"
+#include "copymenu.h"
 #include "keyboardaid.h"
 #include "qtcompat.h"
 #include "readingaloud.h"
@@ -91,12 +92,14 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
                 ui->reading_label->setText(p_Status);
                 ui->reading_label->setVisible(!p_Status.isEmpty());
             });
-    // The copy menus of the page and of both trees offer reading aloud from their place.
-    const CopyMenu::Extension readAloud = [this](QMenu* p_Menu, const CopyMenu::Choice& p_Choice) {
+    // Copying from the page and from both trees, whose menus offer reading aloud from their
+    // place too.
+    m_Copy = std::make_unique<CopyMenu::Commands>(this);
+    m_Copy->setExtension([this](QMenu* p_Menu, const CopyMenu::Choice& p_Choice) {
         m_ReadingAloud->addTo(p_Menu, p_Choice.from);
-    };
-    m_Page->setMenuExtension(readAloud);
-    m_Results->setMenuExtension(readAloud);
+    });
+    m_Page->setCopyCommands(m_Copy.get());
+    m_Results->setCopyCommands(m_Copy.get());
 
     fillBooks();
     // Placed before the window is first shown, so that the window system maps it there and the

@@ -23,6 +23,9 @@ class WindowFrame;
 namespace Ui {
 class MainWindow;
 }
+namespace CopyMenu {
+class Commands;
+}
 
 // The program's one window: a frameless, translucent open book that owns the whole text. It
 // builds its form, fills the book list and the chapter tree, steps through the verses and
@@ -86,6 +89,8 @@ private:
     std::unique_ptr<AssistiveReport> m_Assistive;
     std::unique_ptr<KeyboardAid> m_Keyboard;
     std::unique_ptr<WindowFrame> m_Frame;
+    // The copy commands ask the page and the trees what they offer: they go first.
+    std::unique_ptr<CopyMenu::Commands> m_Copy;
 
     friend class MainWindowInspector;
 };

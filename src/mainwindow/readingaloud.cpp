@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QShortcut>
 #include <QTimer>
 #include <QWidget>
 
@@ -93,16 +92,28 @@ ReadingAloud::ReadingAloud(const ReadingOrder& p_Order, QWidget* p_Window)
     });
     makeCommands(p_Window);
 
-    auto* shortcut = new QShortcut(key(), p_Window);
-    connect(shortcut, &QShortcut::activated, this, &ReadingAloud::toggle);
+    // Reading aloud and stopping: actions of the window, which the key and every menu share.
+    // The first starts from the verse shown (from a menu's place, in that menu) and stops while
+    // reading; its words say which it does.
+    m_ReadAction = new QAction(tr("Read Aloud"), p_Window);
+    m_ReadAction->setObjectName(QStringLiteral("read_aloud_action"));
+    m_ReadAction->setShortcut(key());
+    connect(m_ReadAction, &QAction::triggered, this, &ReadingAloud::toggle);
+    p_Window->addAction(m_ReadAction);
     // A shortcut is offered the key before the widget that has the focus, so that Escape stops
     // the reading before it empties the search field or does anything else; while nothing is
     // read it is off and Escape does what it always does. A menu open over the window keeps
     // its Escape, as the shortcut belongs to the window alone.
-    auto* stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), p_Window);
-    stopKey->setEnabled(false);
-    connect(stopKey, &QShortcut::activated, this, &ReadingAloud::stop);
-    connect(this, &ReadingAloud::readingChanged, stopKey, &QShortcut::setEnabled);
+    m_StopAction = new QAction(tr("Stop Reading"), p_Window);
+    m_StopAction->setObjectName(QStringLiteral("stop_reading_action"));
+    m_StopAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_StopAction->setEnabled(false);
+    connect(m_StopAction, &QAction::triggered, this, &ReadingAloud::stop);
+    p_Window->addAction(m_StopAction);
+    connect(this, &ReadingAloud::readingChanged, this, [this](bool p_Reading) {
+        m_StopAction->setEnabled(p_Reading);
+        m_ReadAction->setText(p_Reading ? tr("Stop Reading") : tr("Read Aloud"));
+    });
     p_Window->installEventFilter(this);
 }
 
@@ -213,11 +224,12 @@ void ReadingAloud::toggle()
         stop();
         return;
     }
-    if (!m_Shown) {
+    const BibleElement* from = m_MenuVerse ? m_MenuVerse : m_Shown;
+    if (!from) {
         emit told(tr("No verse is shown to read aloud."));
         return;
     }
-    start(m_Shown);
+    start(from);
 }
 
 void ReadingAloud::start(const BibleElement* p_Verse)
@@ -386,23 +398,25 @@ void ReadingAloud::addTo(QMenu* p_Menu, const BibleElement* p_Verse)
     if (!m_Reading && !p_Verse)
         return;
     p_Menu->addSeparator();
-    QAction* action = p_Menu->addAction(m_Reading ? tr("Stop Reading") : tr("Read Aloud"));
-    action->setObjectName(QStringLiteral("read_aloud_action"));
-    // Shown beside the words, as the copy's Ctrl+C is; the key itself is the window's.
-    action->setShortcut(key());
-    // Unavailable for a reason that asking again cannot change; an engine that may be back is
-    // asked once more when the entry is picked.
-    if (!m_Engine->isAvailable() && !m_Engine->retry()) {
-        action->setEnabled(false);
-        action->setToolTip(m_Engine->unavailableReason());
-        action->setStatusTip(m_Engine->unavailableReason());
+    p_Menu->addAction(m_ReadAction);
+    // In this menu the reading starts from the menu's place. Unavailable for a reason that
+    // asking again cannot change, the entry is off there, with the reason as its tip (the key
+    // still says the reason); an engine that may be back is asked once more when it is picked.
+    m_MenuVerse = p_Verse;
+    const bool available = m_Engine->isAvailable() || m_Engine->retry();
+    if (!available) {
+        m_ReadAction->setEnabled(false);
+        m_ReadAction->setToolTip(m_Engine->unavailableReason());
+        m_ReadAction->setStatusTip(m_Engine->unavailableReason());
         p_Menu->setToolTipsVisible(true);
     }
-    connect(action, &QAction::triggered, this, [this, p_Verse]() {
-        if (m_Reading)
-            stop();
-        else
-            start(p_Verse);
+    connect(p_Menu, &QObject::destroyed, this, [this, available]() {
+        m_MenuVerse = nullptr;
+        if (!available) {
+            m_ReadAction->setEnabled(true);
+            m_ReadAction->setToolTip(QString());
+            m_ReadAction->setStatusTip(QString());
+        }
     });
     if (m_Reading)
         p_Menu->addAction(m_PauseAction);

@@ -67,8 +67,9 @@ public:
     void pause();
     // Makes the voice faster (p_Steps > 0) or slower by p_Steps steps; 0: the normal speed.
     void changeSpeed(int p_Steps);
-    // "Read Aloud", from p_Verse (or "Stop Reading" while reading), at the end of p_Menu;
-    // disabled, with the reason as its tip, while nothing can speak.
+    // The window's read_aloud_action, "Read Aloud" from p_Verse (or "Stop Reading" while
+    // reading), at the end of p_Menu; disabled there, with the reason as its tip, while nothing
+    // can speak.
     void addTo(QMenu* p_Menu, const BibleElement* p_Verse);
 
     // What is said for p_Verse: its text, its lines of poetry as pauses, led by its chapter's
@@ -110,6 +111,10 @@ private:
 
     const ReadingOrder& m_Order;
     const BibleElement* m_Shown = nullptr;
+    // The place of the menu open, which read_aloud_action starts from while it is open.
+    const BibleElement* m_MenuVerse = nullptr;
+    QAction* m_ReadAction = nullptr;
+    QAction* m_StopAction = nullptr;
     // Goes on from the verse shown once the change that showed it is complete.
     QTimer* m_GoOn = nullptr;
     QPointer<QWidget> m_Window;

@@ -6,11 +6,11 @@
 #include "qtcompat.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QShortcut>
 #include <QWheelEvent>
 #include <iterator>
 
@@ -68,33 +68,46 @@ ReadingPage::ReadingPage(QLabel* p_Reference, QLabel* p_Text, QAbstractScrollAre
     m_Marks = new MatchFinder(this);
     connect(m_Marks, &MatchFinder::found, this, &ReadingPage::showMarks);
 
-    // The platform's own zoom keys (Ctrl+plus and Ctrl+minus on Linux and Windows alike), and
-    // Ctrl+=, which is how Ctrl+plus comes on keyboards where plus needs Shift. The keypad's keys
-    // are taken by the same shortcuts. A key named twice would make both shortcuts ambiguous, so
-    // each is taken once.
-    QList<QPair<QKeySequence, int>> sizeKeys;
-    const auto addKey = [&sizeKeys](const QKeySequence& p_Key, int p_Steps) {
-        for (const auto& key : qAsConst(sizeKeys)) {
-            if (key.first == p_Key)
-                return;
+    // Larger, smaller and normal type: actions of the window with the platform's own zoom keys
+    // (Ctrl+plus and Ctrl+minus on Linux and Windows alike), and Ctrl+=, which is how Ctrl+plus
+    // comes on keyboards where plus needs Shift. The keypad's keys are taken by the same
+    // shortcuts. A key named twice would make both shortcuts ambiguous, so each is taken once.
+    QList<QKeySequence> taken;
+    const auto keysOf = [&taken](QList<QKeySequence> p_Keys) {
+        QList<QKeySequence> keys;
+        for (const QKeySequence& key : qAsConst(p_Keys)) {
+            if (!taken.contains(key) && !keys.contains(key))
+                keys.append(key);
         }
-        sizeKeys.append({p_Key, p_Steps});
+        taken += keys;
+        return keys;
     };
-    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::ZoomIn))
-        addKey(key, 1);
-    addKey(QKeySequence(Qt::CTRL | Qt::Key_Equal), 1);
-    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::ZoomOut))
-        addKey(key, -1);
-    addKey(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
-    for (const auto& key : sizeKeys) {
-        auto* shortcut = new QShortcut(key.first, p_Window);
-        const int steps = key.second;
-        connect(shortcut, &QShortcut::activated, this, [this, steps]() {
+    const struct
+    {
+        const char* name;
+        const char* text;
+        QList<QKeySequence> keys;
+        int steps;
+    } commands[] = {
+        {"larger_type_action", QT_TR_NOOP("Larger Type"),
+         QKeySequence::keyBindings(QKeySequence::ZoomIn) << QKeySequence(Qt::CTRL | Qt::Key_Equal),
+         1},
+        {"smaller_type_action", QT_TR_NOOP("Smaller Type"),
+         QKeySequence::keyBindings(QKeySequence::ZoomOut), -1},
+        {"normal_type_action", QT_TR_NOOP("Normal Type"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0},
+    };
+    for (const auto& command : commands) {
+        auto* action = new QAction(tr(command.text), p_Window);
+        action->setObjectName(QLatin1String(command.name));
+        action->setShortcuts(keysOf(command.keys));
+        const int steps = command.steps;
+        connect(action, &QAction::triggered, this, [this, steps]() {
             if (steps == 0)
                 setTextSize(UsualTextSize);
             else
                 zoomText(steps);
         });
+        p_Window->addAction(action);
     }
 
     // Ctrl+C and the copy menu on the page, and the wheel, which comes to the viewport. A right
@@ -104,6 +117,13 @@ ReadingPage::ReadingPage(QLabel* p_Reference, QLabel* p_Text, QAbstractScrollAre
     p_Area->viewport()->installEventFilter(this);
     m_Reference->installEventFilter(this);
     m_Text->installEventFilter(this);
+}
+
+void ReadingPage::setCopyCommands(CopyMenu::Commands* p_Commands)
+{
+    m_Copy = p_Commands;
+    p_Commands->addPlace(
+        m_Area, [this]() { return m_Shown ? CopyMenu::verse(m_Shown) : CopyMenu::Choice(); });
 }
 
 void ReadingPage::show(const BibleElement* p_Verse)
@@ -185,13 +205,7 @@ bool ReadingPage::rightClick(QObject* p_Watched, QEvent* p_Event)
     if ((at - m_RightPressedAt).manhattanLength() >= QApplication::startDragDistance())
         return false;
     QContextMenuEvent menu(QContextMenuEvent::Mouse, m_Area->mapFromGlobal(at), at);
-    return CopyMenu::handle(
-        m_Area, &menu, true,
-        [this]() {
-            return m_Reference->text().isEmpty() || !m_Shown ? CopyMenu::Choice()
-                                                             : CopyMenu::verse(m_Shown);
-        },
-        m_MenuExtension);
+    return m_Copy && m_Copy->handle(m_Area, &menu, true);
 }
 
 bool ReadingPage::eventFilter(QObject* p_Watched, QEvent* p_Event)
@@ -207,10 +221,7 @@ bool ReadingPage::eventFilter(QObject* p_Watched, QEvent* p_Event)
         // A press on the page with any button drags the window, so the platform's own menu
         // event for the mouse (on the press, on X11) is not taken: the menu comes from the
         // keyboard, or from a right click that did not move (rightClick).
-        return CopyMenu::handle(
-            m_Area, p_Event, false,
-            [this]() { return m_Shown ? CopyMenu::verse(m_Shown) : CopyMenu::Choice(); },
-            m_MenuExtension);
+        return m_Copy && m_Copy->handle(m_Area, p_Event, false);
     }
     const auto* wheel = static_cast<QWheelEvent*>(p_Event);
     if (!(wheel->modifiers() & Qt::ControlModifier))

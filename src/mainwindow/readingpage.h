@@ -41,8 +41,9 @@ public:
     QString shownText() const;
     // The verse shown, or none.
     const BibleElement* shownVerse() const { return m_Shown; }
-    // Entries added at the end of the page's copy menu.
-    void setMenuExtension(const CopyMenu::Extension& p_Extension) { m_MenuExtension = p_Extension; }
+    // The window's copy commands copy the verse shown when the page has the focus, and make its
+    // menu.
+    void setCopyCommands(CopyMenu::Commands* p_Commands);
 
     // The finder of the marks, for a test to listen to.
     MatchFinder* matchFinder() const { return m_Marks; }
@@ -67,7 +68,7 @@ private:
     QAbstractScrollArea* m_Area;
     QPointer<QWidget> m_Viewport;
     const BibleElement* m_Shown = nullptr;
-    CopyMenu::Extension m_MenuExtension;
+    QPointer<CopyMenu::Commands> m_Copy;
 
     MatchFinder* m_Marks = nullptr;
     quint64 m_MarkTicket = 0;

@@ -128,12 +128,19 @@ bool ResultTree::eventFilter(QObject* p_Watched, QEvent* p_Event)
                 (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
                 return openCurrent();
         }
-        const bool chapterTree = tree == m_Chapters;
-        return CopyMenu::handle(
-            tree, p_Event, true,
-            [tree, chapterTree]() { return currentRowChoice(tree, chapterTree); }, m_MenuExtension);
+        return m_Copy && m_Copy->handle(tree, p_Event, true);
     }
     return false;
+}
+
+void ResultTree::setCopyCommands(CopyMenu::Commands* p_Commands)
+{
+    m_Copy = p_Commands;
+    for (QTreeWidget* tree : {m_Chapters.data(), m_Results.data()}) {
+        const bool chapterTree = tree == m_Chapters;
+        p_Commands->addPlace(tree,
+                             [tree, chapterTree]() { return currentRowChoice(tree, chapterTree); });
+    }
 }
 
 // Return or Enter on a row of the result tree. A book or chapter of hits opens or closes, as a

@@ -32,8 +32,9 @@ public:
     void openAdjacent(bool p_Forward);
 
     bool eventFilter(QObject* p_Watched, QEvent* p_Event) override;
-    // Entries added at the end of a row's copy menu.
-    void setMenuExtension(const CopyMenu::Extension& p_Extension) { m_MenuExtension = p_Extension; }
+    // The window's copy commands copy the current row of the tree with the focus, and make a
+    // row's menu.
+    void setCopyCommands(CopyMenu::Commands* p_Commands);
 
 signals:
     // Return in the search field made p_Row the result tree's current row; the focus stays in
@@ -54,7 +55,7 @@ private:
     QPointer<QTreeWidget> m_Results;
     QPointer<QTreeWidget> m_Chapters;
     VerseSearch* m_Engine;
-    CopyMenu::Extension m_MenuExtension;
+    QPointer<CopyMenu::Commands> m_Copy;
 };
 
 #endif // QUORVANE_RESULTTREE_H
