@@ -100,6 +100,7 @@ private slots:
     void returnOnRows();
     void describesOfferedPlaces_data();
     void describesOfferedPlaces();
+    void slipOfferedBelowTheHits();
     void longRangeTypedKeyByKey();
     void steppingGoesOnFromReference();
     void steppingGoesOnFromHit();
@@ -134,6 +135,7 @@ private:
     void openFromSearchField(const QString& p_Text);
     void showHit(const QString& p_Pattern, const QString& p_Verse);
     void useWindowOver(const QString& p_File);
+    void useQuotingText(const QTemporaryDir& p_Dir);
     QString shownName() const { return ui->name_edit->text(); }
 
     MainWindow* m_Window = nullptr;
@@ -439,6 +441,12 @@ void TestReadingAids::describesOfferedPlaces_data()
                                 << "1 verse in 1 book";
     QTest::newRow("nothing") << "John 99:1"
                              << "No verses found";
+    QTest::newRow("slip, nothing found") << "Romens 3:23"
+                                         << "No verses found. Go to Romans 3:23?";
+    QTest::newRow("slip, and hits") << "Provebs 1:1"
+                                    << "1 verse in 1 book. Go to Proverbs 1:1?";
+    QTest::newRow("slip of a short name: no guess") << "Jhon 3:16"
+                                                    << "No verses found";
 }
 
 void TestReadingAids::describesOfferedPlaces()
@@ -446,18 +454,51 @@ void TestReadingAids::describesOfferedPlaces()
     QFETCH(QString, typed);
     QFETCH(QString, description);
 
-    // The whole text, and a verse that quotes its own reference, so that the same text is both
-    // a place and a pattern that finds it.
     QTemporaryDir dir;
+    useQuotingText(dir);
+    type(typed);
+    QCOMPARE(ui->found_tree->accessibleDescription(), description);
+}
+
+// The whole text, a verse that quotes its own reference, so that the same text is both a place
+// and a pattern that finds it, and one that quotes it with a slip.
+void TestReadingAids::useQuotingText(const QTemporaryDir& p_Dir)
+{
     useWindowOver(writeDataFile(
-        dir, QStringLiteral("quoting.dat"),
-        {{QStringLiteral("Proverbs"), {{QStringLiteral("Proverbs 1:1 begins the proverbs.")}}},
+        p_Dir, QStringLiteral("quoting.dat"),
+        {{QStringLiteral("Proverbs"),
+          {{QStringLiteral("Proverbs 1:1 begins the proverbs."),
+            QStringLiteral("A slip: Provebs 1:1.")}}},
          {QStringLiteral("John"), {{QString()}, {QString()}, verses(16, "x")}},
          {QStringLiteral("Romans"), {{}, {}, verses(23, "y"), {}, {}, verses(23, "z")}},
          {QStringLiteral("1 Corinthians"),
           {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, verses(13, "w")}}}));
-    type(typed);
-    QCOMPARE(ui->found_tree->accessibleDescription(), description);
+}
+
+// A reference with a slip in its book's name is offered as a question below every hit, never
+// above; Return walks the hits first, then goes there, as to a place typed.
+void TestReadingAids::slipOfferedBelowTheHits()
+{
+    QTemporaryDir dir;
+    useQuotingText(dir);
+    type(QStringLiteral("Provebs 1:1"));
+    QTreeWidget* tree = ui->found_tree;
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Proverbs"));
+    QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Go to Proverbs 1:1?"));
+
+    QTest::keyClick(ui->search_edit, Qt::Key_Return);
+    QCOMPARE(shownName(), QStringLiteral("Proverbs 1:2"));
+    QTest::keyClick(ui->search_edit, Qt::Key_Return);
+    QCOMPARE(shownName(), QStringLiteral("Proverbs 1:1"));
+    QCOMPARE(ui->contents_list->currentItem()->text(0), QStringLiteral("Proverbs 1:1"));
+    ui->next_button->click();
+    QCOMPARE(shownName(), QStringLiteral("Proverbs 1:2"));
+
+    // A pattern's hits come from the search's threads: the guess still goes below them.
+    type(QStringLiteral("(Provebs 1:1)"));
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Go to Proverbs 1:1?"));
 }
 
 // A range of the whole of Genesis, typed and edited key by key: each keystroke makes only the

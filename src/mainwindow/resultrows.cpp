@@ -123,6 +123,19 @@ QTreeWidgetItem* placeRow(const Passage& p_Passage)
     return row;
 }
 
+QTreeWidgetItem* guessRow(const Passage& p_Passage)
+{
+    QTreeWidgetItem* row = placeRow(p_Passage);
+    row->setText(0, tr("Go to %1?").arg(p_Passage.name));
+    row->setData(0, GuessRole, true);
+    return row;
+}
+
+bool isGuess(const QTreeWidgetItem* p_Row)
+{
+    return p_Row && p_Row->data(0, GuessRole).toBool();
+}
+
 void fillPlace(QTreeWidgetItem* p_Row)
 {
     if (rowKind(p_Row) != RowKind::Place || p_Row->childCount() > 0 ||

@@ -29,6 +29,8 @@ constexpr int ChapterRole = Qt::UserRole + 3;
 constexpr int PassageVersesRole = Qt::UserRole + 4;
 // A place's own row that names several whole chapters ("Matt 5-7"): those chapters.
 constexpr int PassageChaptersRole = Qt::UserRole + 5;
+// A place's own row that offers a guess at what was meant (true), rather than what was typed.
+constexpr int GuessRole = Qt::UserRole + 6;
 
 enum class RowKind {
     None,
@@ -66,6 +68,11 @@ QString hitCount(int p_Verses, int p_Books, const QLocale& p_Locale);
 // range's chapters) are made by fillPlace() when it is first opened, so that typing a long range
 // costs one row per keystroke.
 QTreeWidgetItem* placeRow(const Passage& p_Passage);
+// The row for a place a typed reference may have meant, but for a slip in a book's name:
+// "Go to Isaiah 53:5?", a place's row in all else.
+QTreeWidgetItem* guessRow(const Passage& p_Passage);
+// Whether a place's row is such a guess.
+bool isGuess(const QTreeWidgetItem* p_Row);
 // Makes the rows beneath a place's row, once; does nothing to any other row.
 void fillPlace(QTreeWidgetItem* p_Row);
 

@@ -202,12 +202,13 @@ void ResultTree::describe()
 {
     QTreeWidget* tree = m_Results;
     QStringList places;
+    QStringList guesses;
     int books = 0;
     int verses = 0;
     for (int b = 0; b < tree->topLevelItemCount(); ++b) {
         const QTreeWidgetItem* book = tree->topLevelItem(b);
         if (ResultRows::rowKind(book) == ResultRows::RowKind::Place) {
-            places.append(book->text(0));
+            (ResultRows::isGuess(book) ? guesses : places).append(book->text(0));
             continue;
         }
         ++books;
@@ -224,6 +225,11 @@ void ResultTree::describe()
     if (!places.isEmpty()) {
         const QString offered = places.join(QStringLiteral("; "));
         description = description.isEmpty() ? offered : tr("%1. %2").arg(offered, description);
+    }
+    // A guess at what a slip meant is heard after what was found, as it is listed.
+    if (!guesses.isEmpty()) {
+        const QString offered = guesses.join(QLatin1Char(' '));
+        description = description.isEmpty() ? offered : tr("%1. %2").arg(description, offered);
     }
     if (tree->accessibleDescription() != description)
         tree->setAccessibleDescription(description);

@@ -38,6 +38,7 @@ VerseSearch::~VerseSearch()
     if (m_Prepared.valid())
         m_Prepared.wait();
     qDeleteAll(m_Discarded);
+    qDeleteAll(m_Trailing);
 }
 
 void VerseSearch::prepare(const QList<BibleElement*>& p_Books)
@@ -61,7 +62,8 @@ std::shared_ptr<const VerseIndex> VerseSearch::indexFor(const QList<BibleElement
 }
 
 void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_Books,
-                        const QList<QTreeWidgetItem*>& p_Leading)
+                        const QList<QTreeWidgetItem*>& p_Leading,
+                        const QList<QTreeWidgetItem*>& p_Trailing)
 {
     QElapsedTimer clock;
     clock.start();
@@ -73,6 +75,7 @@ void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_
         m_TreeItems += p_Leading.size();
         m_Leading = p_Leading;
     }
+    m_Trailing = p_Trailing;
     m_Reported = false;
     const auto matcher = std::make_shared<const VerseMatcher>(indexFor(p_Books), p_Pattern);
     if (!matcher->answeredAtOnce()) {
@@ -138,6 +141,12 @@ void VerseSearch::reportCompletion()
     if (m_Reported || isRunning())
         return;
     m_Reported = true;
+    if (!m_Trailing.isEmpty()) {
+        m_Tree->addTopLevelItems(m_Trailing);
+        m_TreeItems += m_Trailing.size();
+        m_Leading += m_Trailing;
+        m_Trailing.clear();
+    }
     emit finished();
 }
 
@@ -154,6 +163,9 @@ void VerseSearch::detachTree()
     for (const QTreeWidgetItem* item : qAsConst(m_Leading))
         m_TreeItems += item->childCount();
     m_Leading.clear();
+    // Rows never shown: the search they went with was abandoned first.
+    qDeleteAll(m_Trailing);
+    m_Trailing.clear();
     m_Discarded += m_Tree->invisibleRootItem()->takeChildren();
     m_Backlog += m_TreeItems;
     m_TreeItems = 0;

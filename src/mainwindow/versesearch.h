@@ -38,9 +38,11 @@ public:
     // The books must not change while it runs.
     void prepare(const QList<BibleElement*>& p_Books);
     // p_Leading are rows that go first in the tree, above the hits (the places a typed
-    // reference names); the tree takes them over.
+    // reference names); p_Trailing go last, below every hit, once the hits are all listed (the
+    // places a slip in a reference may have meant). The tree takes both over.
     void start(const QString& p_Pattern, const QList<BibleElement*>& p_Books,
-               const QList<QTreeWidgetItem*>& p_Leading = {});
+               const QList<QTreeWidgetItem*>& p_Leading = {},
+               const QList<QTreeWidgetItem*>& p_Trailing = {});
 
     // Whether the tree of the last search is still being completed.
     bool isRunning() const { return m_EngineRunning || m_Shown < m_Hits.size(); }
@@ -106,8 +108,11 @@ private:
     // Items of earlier trees, detached and not yet freed, and how many items they hold.
     QList<QTreeWidgetItem*> m_Discarded;
     int m_Backlog = 0;
-    // The rows that went first in the tree now shown (the places of a typed reference).
+    // The rows of places in the tree now shown, first or last (the places of a typed
+    // reference, and those a slip in it may have meant).
     QList<QTreeWidgetItem*> m_Leading;
+    // The rows to go last, held until the hits are all listed.
+    QList<QTreeWidgetItem*> m_Trailing;
 };
 
 #endif // QUORVANE_VERSESEARCH_H

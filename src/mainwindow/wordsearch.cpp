@@ -9,7 +9,8 @@
 // Lists every verse whose text matches p_Word, a case-insensitive regular expression, grouped
 // by book and chapter; only books and chapters with hits appear, and nothing is expanded.
 // When the text also reads as a reference ("John 3:16", "Ps 23"), the places it names come
-// first, above the hits.
+// first, above the hits. When it would, but for a slip in a book's name ("Isiah 53:5"), the
+// places it may have meant are offered last, below the hits, as a question.
 // A plain word's tree is complete on return; the rest of the tree follows from the event
 // loop, and the next change of the text abandons it.
 void MainWindow::findWord(QString p_Word)
@@ -18,5 +19,9 @@ void MainWindow::findWord(QString p_Word)
     const QVector<Passage> passages = findPassages(p_Word, m_Books);
     for (const Passage& passage : passages)
         places.append(ResultRows::placeRow(passage));
-    m_Search->start(p_Word, m_Books, places);
+    QList<QTreeWidgetItem*> guesses;
+    if (passages.isEmpty())
+        for (const Passage& passage : findSlipPassages(p_Word, m_Books))
+            guesses.append(ResultRows::guessRow(passage));
+    m_Search->start(p_Word, m_Books, places, guesses);
 }
