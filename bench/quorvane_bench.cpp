@@ -423,6 +423,50 @@ void BM_AbandonedSearchTail(benchmark::State& p_State)
     p_State.counters["longest_tail_ms"] = longest;
 }
 
+// A plain pattern typed after two slow ones were typed and abandoned, each left inside a call of
+// the engine that takes seconds: the time of "lov." to its complete tree, against the same
+// search on a settled window, and how many workers were still inside those calls when it was
+// complete.
+void BM_AfterAbandonedSlowPatterns(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    VerseSearch* search = MainWindowInspector::search(w);
+    const QString query = QStringLiteral("lov.");
+    double settled = 0;
+    double afterAbandoned = 0;
+    int stillBusy = 0;
+    for (auto _ : p_State) {
+        p_State.PauseTiming();
+        startEmpty(w);
+        QElapsedTimer clock;
+        clock.start();
+        runSearch(w, query);
+        finishSearch(w);
+        settled = milliseconds(clock.nsecsElapsed());
+        startEmpty(w);
+        for (const char* slow : {"(.*){10}conspicuous places throughout[z]",
+                                 "(.*){11}conspicuous places throughout[z]"}) {
+            runSearch(w, QString::fromLatin1(slow));
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.elapsed() < 300)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        p_State.ResumeTiming();
+        clock.start();
+        runSearch(w, query);
+        finishSearch(w);
+        afterAbandoned = milliseconds(clock.nsecsElapsed());
+        stillBusy = search->busyWorkers();
+        p_State.PauseTiming();
+        settle(w);
+        p_State.ResumeTiming();
+    }
+    p_State.counters["settled_ms"] = settled;
+    p_State.counters["after_abandoned_ms"] = afterAbandoned;
+    p_State.counters["workers_still_in_calls"] = stillBusy;
+}
+
 // The longest single call of the engine: "(e|.)*[z]" on the longest verse (with "z" for the last
 // character, the planner would only ever give the engine verses holding a "z", and this verse
 // has none), the same verse as a worker pool's whole search, and how long a pool inside that
@@ -985,6 +1029,9 @@ void registerAll()
     benchmark::RegisterBenchmark("LongRangeTyped", BM_LongRangeTyped)
         ->Iterations(3)
         ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("AfterAbandonedSlowPatterns", BM_AfterAbandonedSlowPatterns)
+        ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CloseDuringSlowMarks", BM_CloseDuringSlowMarks)
         ->Iterations(3)
