@@ -28,6 +28,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -972,6 +973,81 @@ void BM_ReadAloudNextVerse(benchmark::State& p_State)
     QObject::disconnect(onBegin);
 }
 
+// The word being said, as the server reports it: from start() to the first word, from pause() to
+// the last word reported after it (the voice goes silent between the two), from the resume to its
+// first word, and how far the words' reports lag behind the words' own pace: each report's delay
+// after the moment the utterance's median pace would have put it (median and longest).
+void BM_ReadAloudWords(benchmark::State& p_State)
+{
+    ReadingAloud* reading = readyReading(p_State);
+    if (!reading)
+        return;
+    SpeechEngine* engine = reading->engine();
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> words;
+    QMetaObject::Connection onWord = QObject::connect(
+        engine, &SpeechEngine::wordReached, [&](int) { words.append(clock.nsecsElapsed()); });
+    auto serveUntil = [&](const std::function<bool()>& p_Done, int p_TimeoutMs) {
+        QElapsedTimer wait;
+        wait.start();
+        while (!p_Done() && wait.elapsed() < p_TimeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        return p_Done();
+    };
+    BibleElement* verse = johnVerse(2, 15);
+    QList<double> toFirst, toSilence, toResumed, lags;
+    for (auto _ : p_State) {
+        words.clear();
+        const qint64 started = clock.nsecsElapsed();
+        reading->start(verse);
+        if (!serveUntil([&]() { return words.size() >= 6; }, 10000)) {
+            p_State.SkipWithError("the server reported no words (a module without index marks?)");
+            break;
+        }
+        toFirst.append(milliseconds(words.first() - started));
+        // The pace: the median gap between reported words; each report's lag is how much later
+        // than the pace it came.
+        QList<qint64> gaps;
+        for (int i = 1; i < words.size(); ++i)
+            gaps.append(words.at(i) - words.at(i - 1));
+        std::sort(gaps.begin(), gaps.end());
+        const qint64 pace = gaps.at(gaps.size() / 2);
+        for (int i = 1; i < words.size(); ++i)
+            lags.append(qMax(0.0, milliseconds(words.at(i) - words.at(i - 1) - pace)));
+        const qint64 paused = clock.nsecsElapsed();
+        words.clear();
+        reading->pause();
+        serveUntil([]() { return false; }, 500);
+        toSilence.append(words.isEmpty() ? 0.0 : milliseconds(words.last() - paused));
+        words.clear();
+        const qint64 resumed = clock.nsecsElapsed();
+        reading->pause();
+        if (!serveUntil([&]() { return !words.isEmpty(); }, 10000)) {
+            p_State.SkipWithError("the resumed reading reported no word");
+            break;
+        }
+        toResumed.append(milliseconds(words.first() - resumed));
+        p_State.SetIterationTime(double(words.first() - started) / 1e9);
+        reading->stop();
+        awaitState(engine, SpeechEngine::State::Ready, 1000);
+    }
+    QObject::disconnect(onWord);
+    auto median = [](QList<double> p_Values) {
+        std::sort(p_Values.begin(), p_Values.end());
+        return p_Values.isEmpty() ? 0.0 : p_Values.at(p_Values.size() / 2);
+    };
+    auto longest = [](const QList<double>& p_Values) {
+        return p_Values.isEmpty() ? 0.0 : *std::max_element(p_Values.begin(), p_Values.end());
+    };
+    p_State.counters["to_first_word_ms"] = median(toFirst);
+    p_State.counters["pause_to_silence_ms"] = median(toSilence);
+    p_State.counters["pause_to_silence_longest_ms"] = longest(toSilence);
+    p_State.counters["resume_to_word_ms"] = median(toResumed);
+    p_State.counters["mark_lag_median_ms"] = median(lags);
+    p_State.counters["mark_lag_longest_ms"] = longest(lags);
+}
+
 // No server at the address: how long asking holds the window, and how long until it is known.
 void BM_SpeechServerMissing(benchmark::State& p_State)
 {
@@ -1108,6 +1184,10 @@ void registerAll()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ReadAloudNextVerse", BM_ReadAloudNextVerse)
         ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReadAloudWords", BM_ReadAloudWords)
+        ->Iterations(5)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SpeechServerMissing", BM_SpeechServerMissing)

@@ -31,6 +31,7 @@ QString tr(const char* p_Text)
 }
 
 void onSpeechEvent(size_t p_Message, size_t p_Client, SPDNotificationType p_Event);
+void onIndexMark(size_t p_Message, size_t p_Client, SPDNotificationType p_Event, char* p_Mark);
 
 } // namespace
 
@@ -72,7 +73,8 @@ struct SpeechDispatcherEngine::Link
     // The utterance each of the server's message ids stands for, and the notifications that
     // came before spd_say() returned the message's id.
     QHash<int, quint64> utterances;
-    QHash<int, QList<int>> early;
+    // (event, index mark) pairs; the mark is -1 for events other than index marks.
+    QHash<int, QList<QPair<int, int>>> early;
 
     // Runs p_Call on the engine's thread, if the engine is still there. Called with the mutex
     // held.
@@ -94,19 +96,20 @@ struct SpeechDispatcherEngine::Link
         wake.notify_one();
     }
 
-    // A notification for message p_Message; with the mutex held.
-    void heard(int p_Message, int p_Event)
+    // A notification for message p_Message (p_Mark: the index mark reached, or -1); with the
+    // mutex held.
+    void heard(int p_Message, int p_Event, int p_Mark)
     {
         const auto it = utterances.constFind(p_Message);
         if (it == utterances.constEnd()) {
-            early[p_Message].append(p_Event);
+            early[p_Message].append({p_Event, p_Mark});
             return;
         }
         const quint64 utterance = it.value();
         if (p_Event == SPD_EVENT_END || p_Event == SPD_EVENT_CANCEL)
             utterances.remove(p_Message);
-        post([utterance, p_Event](SpeechDispatcherEngine& p_Engine) {
-            p_Engine.heard(utterance, p_Event);
+        post([utterance, p_Event, p_Mark](SpeechDispatcherEngine& p_Engine) {
+            p_Engine.heard(utterance, p_Event, p_Mark);
         });
     }
 };
@@ -129,16 +132,61 @@ std::vector<Link*>& openLinks()
     return *links;
 }
 
-void onSpeechEvent(size_t p_Message, size_t p_Client, SPDNotificationType p_Event)
+void hearEvent(size_t p_Message, size_t p_Client, int p_Event, int p_Mark)
 {
     std::lock_guard<std::mutex> links(linksMutex());
     for (Link* link : openLinks()) {
         std::lock_guard<std::mutex> lock(link->mutex);
         if (link->client == int(p_Client)) {
-            link->heard(int(p_Message), int(p_Event));
+            link->heard(int(p_Message), p_Event, p_Mark);
             return;
         }
     }
+}
+
+void onSpeechEvent(size_t p_Message, size_t p_Client, SPDNotificationType p_Event)
+{
+    hearEvent(p_Message, p_Client, int(p_Event), -1);
+}
+
+// The program's marks are named by the position of their word in the text given.
+void onIndexMark(size_t p_Message, size_t p_Client, SPDNotificationType, char* p_Mark)
+{
+    bool ok = false;
+    const int position = p_Mark ? QByteArray(p_Mark).toInt(&ok) : -1;
+    if (ok && position >= 0)
+        hearEvent(p_Message, p_Client, SPD_EVENT_INDEX_MARK, position);
+}
+
+// The text as SSML, every word led by a mark named after its position in p_Text: the server
+// reports each mark as the voice reaches it. Only the text's own characters are in it, with
+// those that SSML would read as markup written as entities.
+QByteArray markedText(const QString& p_Text)
+{
+    QString ssml = QStringLiteral("<speak>");
+    bool inWord = false;
+    for (int i = 0; i < p_Text.size(); ++i) {
+        const QChar c = p_Text.at(i);
+        const bool space = c.isSpace();
+        if (!space && !inWord)
+            ssml += QStringLiteral("<mark name=\"%1\"/>").arg(i);
+        inWord = !space;
+        switch (c.unicode()) {
+        case '<':
+            ssml += QStringLiteral("&lt;");
+            break;
+        case '>':
+            ssml += QStringLiteral("&gt;");
+            break;
+        case '&':
+            ssml += QStringLiteral("&amp;");
+            break;
+        default:
+            ssml += c;
+        }
+    }
+    ssml += QStringLiteral("</speak>");
+    return ssml.toUtf8();
 }
 
 // Runs p_Ready on the thread it lives in whenever the descriptor has something to read. The
@@ -243,9 +291,14 @@ bool openConnection(Link& p_Link, bool p_MayStartServer, QString* p_Reason, bool
     connection->callback_begin = onSpeechEvent;
     connection->callback_end = onSpeechEvent;
     connection->callback_cancel = onSpeechEvent;
+    connection->callback_im = onIndexMark;
     spd_set_notification_on(connection, SPD_BEGIN);
     spd_set_notification_on(connection, SPD_END);
     spd_set_notification_on(connection, SPD_CANCEL);
+    // The text goes as SSML with a mark before each word, so that the window knows the word
+    // being said; modules that speak no SSML are given the text without the marks by the server.
+    spd_set_notification_on(connection, SPD_INDEX_MARKS);
+    spd_set_data_mode(connection, SPD_DATA_SSML);
     // The text is English, whatever language the reader's other programs speak.
     spd_set_language(connection, "en");
     const int client = spd_get_client_id(connection);
@@ -444,7 +497,7 @@ void SpeechDispatcherEngine::speak(const QString& p_Text)
     const quint64 utterance = ++m_Utterance;
     const bool cancel = m_Awaited != 0;
     m_Awaited = utterance;
-    const QByteArray text = p_Text.toUtf8();
+    const QByteArray text = markedText(p_Text);
     // The server's rates run from -100 to 100 around the voice's own (0), the module deciding
     // what they mean: espeak-ng's goes from less than half to about two and a half times its
     // normal rate. Half the normal rate is -100, three times it 100.
@@ -467,9 +520,9 @@ void SpeechDispatcherEngine::speak(const QString& p_Text)
             return;
         }
         p_Link.utterances.insert(message, utterance);
-        const QList<int> early = p_Link.early.take(message);
-        for (int event : early)
-            p_Link.heard(message, event);
+        const QList<QPair<int, int>> early = p_Link.early.take(message);
+        for (const auto& event : early)
+            p_Link.heard(message, event.first, event.second);
     });
 }
 
@@ -503,7 +556,7 @@ void SpeechDispatcherEngine::stop()
     setState(State::Ready);
 }
 
-void SpeechDispatcherEngine::heard(quint64 p_Utterance, int p_Event)
+void SpeechDispatcherEngine::heard(quint64 p_Utterance, int p_Event, int p_Mark)
 {
     if (p_Utterance != m_Awaited)
         return;
@@ -522,6 +575,14 @@ void SpeechDispatcherEngine::heard(quint64 p_Utterance, int p_Event)
         m_Awaited = 0;
         setState(State::Ready);
         emit interrupted();
+        break;
+    case SPD_EVENT_INDEX_MARK:
+        // A mark can come before the module's "begun".
+        if (state() != State::Speaking) {
+            setState(State::Speaking);
+            emit begun();
+        }
+        emit wordReached(p_Mark);
         break;
     default:
         break;

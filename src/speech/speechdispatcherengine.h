@@ -47,7 +47,7 @@ private:
     void open(bool p_MayStartServer);
     void opened(bool p_Ok, bool p_MayStartServer, const QString& p_Reason);
     void speak(const QString& p_Text);
-    void heard(quint64 p_Utterance, int p_Event);
+    void heard(quint64 p_Utterance, int p_Event, int p_Mark);
     // Runs the calls that the connection's thread has handed over.
     void runCalls();
 
