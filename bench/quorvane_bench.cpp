@@ -40,10 +40,16 @@ public:
     {
         return p_Window.m_Books;
     }
-    static bool searchRunning(const MainWindow& p_Window) { return p_Window.m_Search->isRunning(); }
-    static VerseSearch* search(const MainWindow& p_Window) { return p_Window.m_Search.get(); }
+    static bool searchRunning(const MainWindow& p_Window) { return search(p_Window)->isRunning(); }
+    static VerseSearch* search(const MainWindow& p_Window)
+    {
+        return p_Window.findChild<VerseSearch*>();
+    }
     // Return in the search field.
-    static void pressReturn(MainWindow& p_Window) { p_Window.m_Results->openAdjacent(true); }
+    static void pressReturn(MainWindow& p_Window)
+    {
+        p_Window.findChild<ResultTree*>()->openAdjacent(true);
+    }
     static QString readBookFromFile(MainWindow& p_Window, const QString& p_File)
     {
         return p_Window.readBookFromFile(p_File);

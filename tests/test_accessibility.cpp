@@ -134,7 +134,8 @@ class TestAccessibility : public QObject
 
 private slots:
     void initTestCase();
-    void init() { s_Heard.clear(); }
+    void init();
+    void cleanup();
 
     void controls_data();
     void controls();
@@ -170,6 +171,12 @@ public slots:
 
 private:
     QList<QUrl> m_Opened;
+    // The window of each case, over the small text, shown and active, and the engine it reads
+    // aloud with; the cases that need another window make their own.
+    FixtureData* m_Data = nullptr;
+    MainWindow* m_Window = nullptr;
+    Ui::MainWindow* ui = nullptr;
+    QPointer<ScriptedEngine> m_Engine;
 };
 
 void TestAccessibility::initTestCase()
@@ -184,6 +191,33 @@ void TestAccessibility::initTestCase()
     QVERIFY(platform);
     platform->setActive(true);
     QVERIFY(QAccessible::isActive());
+}
+
+void TestAccessibility::init()
+{
+    s_Heard.clear();
+    const QByteArray function = QTest::currentTestFunction();
+    if (function == "controls" || function == "countAfterASlowSearchIsSpokenOnce")
+        return;
+    m_Data = new FixtureData(QStringLiteral("mini"));
+    QVERIFY(m_Data->isValid());
+    ReadingAloud::setEngineFactory([this](QObject* p_Parent) -> SpeechEngine* {
+        m_Engine = new ScriptedEngine(p_Parent, QString());
+        return m_Engine;
+    });
+    m_Window = new MainWindow;
+    ReadingAloud::setEngineFactory({});
+    ui = MainWindowInspector(*m_Window).ui();
+    QVERIFY(showActive(*m_Window));
+}
+
+void TestAccessibility::cleanup()
+{
+    delete m_Window;
+    m_Window = nullptr;
+    ui = nullptr;
+    delete m_Data;
+    m_Data = nullptr;
 }
 
 void TestAccessibility::controls_data()
@@ -323,11 +357,6 @@ void TestAccessibility::verseChangeIsAnnounced()
     QFETCH(QString, reference);
     QFETCH(QString, text);
 
-    FixtureData data(QStringLiteral("mini"));
-    QVERIFY(data.isValid());
-    MainWindow window;
-    Ui::MainWindow* ui = MainWindowInspector(window).ui();
-    QVERIFY(showActive(window));
     QCOMPARE(accessibleName(ui->name_edit), QStringLiteral("Alpha 1:1"));
     if (way == QLatin1String("hit") || way == QLatin1String("return")) {
         ui->search_edit->setText(QStringLiteral("faith"));
@@ -335,7 +364,7 @@ void TestAccessibility::verseChangeIsAnnounced()
     }
     if (way == QLatin1String("empty"))
         ui->book_box->setCurrentRow(2);
-    auto* focused = window.findChild<QWidget*>(focus);
+    auto* focused = m_Window->findChild<QWidget*>(focus);
     focused->setFocus(Qt::TabFocusReason);
     QTest::qWait(20);
     s_Heard.clear();
@@ -372,15 +401,15 @@ void TestAccessibility::verseChangeIsAnnounced()
     const QStringList once{reference + QStringLiteral(" | ") + text};
     if (focused == ui->contents_list) {
         QTest::qWait(50);
-        QVERIFY(spoken(window).isEmpty());
+        QVERIFY(spoken(*m_Window).isEmpty());
         const QList<HeardEvent> rows = heard(QAccessible::Focus, ui->contents_list);
         QVERIFY(!rows.isEmpty());
         QCOMPARE(rows.last().name, reference);
         QCOMPARE(rows.last().description, text);
     } else {
-        QTRY_COMPARE(spoken(window), once);
+        QTRY_COMPARE(spoken(*m_Window), once);
         QTest::qWait(50);
-        QCOMPARE(spoken(window), once);
+        QCOMPARE(spoken(*m_Window), once);
         // Moving the chapter tree's row from outside it is no move of the focus.
         QCOMPARE(focusReports(ui->contents_list), QList<int>{});
     }
@@ -388,9 +417,6 @@ void TestAccessibility::verseChangeIsAnnounced()
 
 void TestAccessibility::emptyDisplayFallsBackToFormNames()
 {
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    Ui::MainWindow* ui = MainWindowInspector(window).ui();
     // A chapter item shows no verse: the labels are empty, and so would their names be.
     ui->contents_list->setCurrentItem(ui->contents_list->topLevelItem(1));
     QVERIFY(ui->name_edit->text().isEmpty());
@@ -436,9 +462,6 @@ void TestAccessibility::resultsAreDescribed()
     QFETCH(QString, description);
     QFETCH(bool, runs);
 
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    Ui::MainWindow* ui = MainWindowInspector(window).ui();
     QCOMPARE(accessibleDescription(ui->found_tree), QStringLiteral("No verses listed"));
 
     // From a different result first, so that the description has to change.
@@ -482,10 +505,7 @@ void TestAccessibility::tabOrder()
 {
     QFETCH(QStringList, order);
 
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    QVERIFY(showActive(window));
-    window.findChild<QWidget*>(order.first())->setFocus(Qt::OtherFocusReason);
+    m_Window->findChild<QWidget*>(order.first())->setFocus(Qt::OtherFocusReason);
     const bool forward = QByteArray(QTest::currentDataTag()) == "forward";
     for (int i = 1; i < order.size(); ++i) {
         QWidget* from = QApplication::focusWidget();
@@ -520,11 +540,7 @@ void TestAccessibility::steppingShortcuts()
     QFETCH(int, key);
     QFETCH(QString, shown);
 
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    Ui::MainWindow* ui = MainWindowInspector(window).ui();
-    QVERIFY(showActive(window));
-    auto* target = window.findChild<QWidget*>(focus);
+    auto* target = m_Window->findChild<QWidget*>(focus);
     target->setFocus();
     const QString textBefore = ui->search_edit->text();
 
@@ -561,10 +577,6 @@ void TestAccessibility::bookEdgeStepMovesNoFocus()
     QFETCH(int, key);
     QFETCH(QString, focus);
 
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    Ui::MainWindow* ui = MainWindowInspector(window).ui();
-    QVERIFY(showActive(window));
     // From Alpha's last verse forward, or from Beta's first back to Alpha's last.
     QTreeWidget* verses = ui->contents_list;
     QTreeWidgetItem* lastChapter = verses->topLevelItem(verses->topLevelItemCount() - 1);
@@ -578,7 +590,7 @@ void TestAccessibility::bookEdgeStepMovesNoFocus()
     const QString from = forward ? alphaLast : QStringLiteral("Beta 1:1");
     const QString to = forward ? QStringLiteral("Beta 1:1") : alphaLast;
     QCOMPARE(ui->name_edit->text(), from);
-    auto* focused = window.findChild<QWidget*>(focus);
+    auto* focused = m_Window->findChild<QWidget*>(focus);
     focused->setFocus(Qt::TabFocusReason);
     QTest::qWait(20);
     s_Heard.clear();
@@ -600,15 +612,11 @@ void TestAccessibility::bookEdgeStepMovesNoFocus()
     // The verse is told once, wherever the reader is.
     const QString text =
         qvariant_cast<BibleElement*>(verses->currentItem()->data(0, Qt::UserRole))->getText(0);
-    QTRY_COMPARE(spoken(window), QStringList{to + QStringLiteral(" | ") + text});
+    QTRY_COMPARE(spoken(*m_Window), QStringList{to + QStringLiteral(" | ") + text});
 }
 
 void TestAccessibility::escapeClearsSearch()
 {
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    Ui::MainWindow* ui = MainWindowInspector(window).ui();
-    QVERIFY(showActive(window));
     ui->search_edit->setFocus();
     QTest::keyClicks(ui->search_edit, QStringLiteral("amen"));
     QTRY_COMPARE(accessibleDescription(ui->found_tree), QStringLiteral("1 verse in 1 book"));
@@ -624,7 +632,7 @@ void TestAccessibility::escapeClearsSearch()
     // On an empty field Escape changes nothing and searches nothing.
     QTest::keyClick(ui->search_edit, Qt::Key_Escape);
     QCOMPARE(changed.count(), 1);
-    QVERIFY(window.isVisible());
+    QVERIFY(m_Window->isVisible());
 }
 
 void TestAccessibility::pictureButtons_data()
@@ -641,11 +649,7 @@ void TestAccessibility::pictureButtons()
 {
     QFETCH(QString, button);
 
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    Ui::MainWindow* ui = MainWindowInspector(window).ui();
-    QVERIFY(showActive(window));
-    auto* picture = window.findChild<QAbstractButton*>(button);
+    auto* picture = m_Window->findChild<QAbstractButton*>(button);
     QVERIFY(picture);
 
     // Reached by Tab from the control before it.
@@ -657,25 +661,21 @@ void TestAccessibility::pictureButtons()
     QCOMPARE(QApplication::focusWidget(), picture);
 
     // The style sheet leaves the button no border, so a ring shows where the focus is.
-    QCOMPARE(focusRings(window), QList<QRect>{onLayer(ui, picture)});
+    QCOMPARE(focusRings(*m_Window), QList<QRect>{onLayer(ui, picture)});
 
     QSignalSpy clicked(picture, &QAbstractButton::clicked);
     QTest::keyClick(picture, Qt::Key_Space);
     QCOMPARE(clicked.count(), 1);
 
     // Leaving the picture buttons takes the frame away again.
-    if (window.isVisible() && !window.isMinimized()) {
+    if (m_Window->isVisible() && !m_Window->isMinimized()) {
         ui->search_edit->setFocus(Qt::OtherFocusReason);
-        QVERIFY(focusRings(window).isEmpty());
+        QVERIFY(focusRings(*m_Window).isEmpty());
     }
 }
 
 void TestAccessibility::footerLinkOpensFromKeyboard()
 {
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    Ui::MainWindow* ui = MainWindowInspector(window).ui();
-    QVERIFY(showActive(window));
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
     QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
     m_Opened.clear();
@@ -684,7 +684,7 @@ void TestAccessibility::footerLinkOpensFromKeyboard()
     QTest::keyClick(ui->next_button, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ui->label_4);
     // A label shows no focus of its own: the ring of the picture buttons shows it.
-    QCOMPARE(focusRings(window), QList<QRect>{onLayer(ui, ui->label_4)});
+    QCOMPARE(focusRings(*m_Window), QList<QRect>{onLayer(ui, ui->label_4)});
     QTest::keyClick(ui->label_4, Qt::Key_Return);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
@@ -711,10 +711,6 @@ void TestAccessibility::hitRowOpensFromKeyboard()
     QFETCH(int, key);
     QFETCH(QString, shown);
 
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    Ui::MainWindow* ui = MainWindowInspector(window).ui();
-    QVERIFY(showActive(window));
     ui->search_edit->setText(QStringLiteral("love"));
     ui->found_tree->expandAll();
     QTreeWidgetItem* item = findItem(ui->found_tree, row);
@@ -735,10 +731,10 @@ void TestAccessibility::hitRowOpensFromKeyboard()
         QVERIFY(item->isExpanded());
         QCOMPARE(ui->name_edit->text(), QStringLiteral("Alpha 1:1"));
         QTest::qWait(20);
-        QVERIFY(spoken(window).isEmpty());
+        QVERIFY(spoken(*m_Window).isEmpty());
     } else {
         QCOMPARE(ui->name_edit->text(), shown);
-        QCOMPARE(MainWindowInspector(window).currentVerse(),
+        QCOMPARE(MainWindowInspector(*m_Window).currentVerse(),
                  qvariant_cast<BibleElement*>(item->data(0, Qt::UserRole)));
         // As a click on a hit does: the book list and the chapter tree stay where they were.
         QCOMPARE(ui->book_box->currentRow(), 0);
@@ -767,12 +763,8 @@ void TestAccessibility::treeEntryReportsItsRow()
     QFETCH(int, reason);
     QFETCH(QString, row);
 
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    Ui::MainWindow* ui = MainWindowInspector(window).ui();
-    QVERIFY(showActive(window));
     ui->search_edit->setText(QStringLiteral("love"));
-    auto* view = window.findChild<QTreeWidget*>(tree);
+    auto* view = m_Window->findChild<QTreeWidget*>(tree);
     ui->search_edit->setFocus(Qt::OtherFocusReason);
     QTest::qWait(20);
     s_Heard.clear();
@@ -791,10 +783,6 @@ void TestAccessibility::treeEntryReportsItsRow()
 // Moving through the hits reads each verse: its row is described by the verse's text.
 void TestAccessibility::hitRowsCarryTheirText()
 {
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    Ui::MainWindow* ui = MainWindowInspector(window).ui();
-    QVERIFY(showActive(window));
     ui->search_edit->setText(QStringLiteral("o"));
     ui->found_tree->expandAll();
     ui->found_tree->setFocus(Qt::TabFocusReason);
@@ -844,10 +832,6 @@ void TestAccessibility::countIsSpokenWhenTypingPauses()
     QFETCH(QString, count);
     QFETCH(int, lastKeyAfter);
 
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    Ui::MainWindow* ui = MainWindowInspector(window).ui();
-    QVERIFY(showActive(window));
     if (typed.isEmpty())
         ui->search_edit->setText(QStringLiteral("amen"));
     QWidget* field = ui->search_edit;
@@ -864,24 +848,24 @@ void TestAccessibility::countIsSpokenWhenTypingPauses()
         // A key every 100 ms: a typist who has not paused yet.
         QTest::keyClicks(field, typed.chopped(1), Qt::NoModifier, 100);
         QTest::qWait(lastKeyAfter);
-        QVERIFY(spoken(window).isEmpty());
+        QVERIFY(spoken(*m_Window).isEmpty());
         QTest::keyClick(field, typed.back().toLatin1());
     }
     // The pause is counted from the last change of the text.
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(spoken(window).isEmpty());
+    QVERIFY(spoken(*m_Window).isEmpty());
 
     if (count.isEmpty()) {
         QTest::qWait(800);
-        QVERIFY(spoken(window).isEmpty());
+        QVERIFY(spoken(*m_Window).isEmpty());
     } else {
         const QStringList once{count + QStringLiteral(" | ")};
-        QTRY_COMPARE(spoken(window), once);
+        QTRY_COMPARE(spoken(*m_Window), once);
         // Not before the typing has paused for half a second.
         QVERIFY2(clock.elapsed() >= 500, qPrintable(QString::number(clock.elapsed())));
         QTest::qWait(600);
-        QCOMPARE(spoken(window), once);
+        QCOMPARE(spoken(*m_Window), once);
     }
     QCOMPARE(QApplication::focusWidget(), focused);
 }
@@ -904,7 +888,7 @@ void TestAccessibility::countAfterASlowSearchIsSpokenOnce()
 
     QTest::keyClicks(field, QStringLiteral("(e|.)*[z]"));
     QTest::qWait(700);
-    QVERIFY(inspector.search()->isRunning());
+    QVERIFY(window->findChild<VerseSearch*>()->isRunning());
     s_Heard.clear();
 
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -912,7 +896,7 @@ void TestAccessibility::countAfterASlowSearchIsSpokenOnce()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(field->text(), QStringLiteral("fox"));
-    QVERIFY(!inspector.search()->isRunning());
+    QVERIFY(!window->findChild<VerseSearch*>()->isRunning());
     QVERIFY(spoken(*window).isEmpty());
     const QStringList once{QStringLiteral("150 verses in 1 book | ")};
     QTRY_COMPARE(spoken(*window), once);
@@ -925,10 +909,6 @@ void TestAccessibility::countAfterASlowSearchIsSpokenOnce()
 // count that was waiting for the pause is not spoken after it.
 void TestAccessibility::returnInSearchSpeaksTheVerseNotTheCount()
 {
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    Ui::MainWindow* ui = MainWindowInspector(window).ui();
-    QVERIFY(showActive(window));
     ui->search_edit->setFocus(Qt::TabFocusReason);
     QTest::qWait(600);
     s_Heard.clear();
@@ -941,9 +921,9 @@ void TestAccessibility::returnInSearchSpeaksTheVerseNotTheCount()
     QCOMPARE(ui->name_edit->text(), verse);
     const QStringList once{verse + QStringLiteral(" | ") +
                            hit->data(0, Qt::AccessibleDescriptionRole).toString()};
-    QTRY_COMPARE(spoken(window), once);
+    QTRY_COMPARE(spoken(*m_Window), once);
     QTest::qWait(800);
-    QCOMPARE(spoken(window), once);
+    QCOMPARE(spoken(*m_Window), once);
     QCOMPARE(QApplication::focusWidget(), ui->search_edit);
 }
 
@@ -952,23 +932,14 @@ void TestAccessibility::returnInSearchSpeaksTheVerseNotTheCount()
 // a step is announced as before.
 void TestAccessibility::verseReadAloudIsNotAnnouncedAgain()
 {
-    QPointer<ScriptedEngine> engine;
-    ReadingAloud::setEngineFactory([&engine](QObject* p_Parent) -> SpeechEngine* {
-        engine = new ScriptedEngine(p_Parent, QString());
-        return engine;
-    });
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    ReadingAloud::setEngineFactory({});
-    Ui::MainWindow* ui = MainWindowInspector(window).ui();
-    QVERIFY(showActive(window));
+    QPointer<ScriptedEngine> engine = m_Engine;
     QVERIFY(engine);
     ui->next_button->setFocus();
     QTest::qWait(50);
-    const int heard = spoken(window).size();
+    const int heard = spoken(*m_Window).size();
     QTest::keyClick(ui->next_button, Qt::Key_Right, Qt::AltModifier);
-    QTRY_COMPARE(spoken(window).size(), heard + 1);
-    QVERIFY(spoken(window).constLast().startsWith(QStringLiteral("Alpha 1:2 | ")));
+    QTRY_COMPARE(spoken(*m_Window).size(), heard + 1);
+    QVERIFY(spoken(*m_Window).constLast().startsWith(QStringLiteral("Alpha 1:2 | ")));
 
     QTest::keyClick(ui->next_button, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(engine->said.size(), 1);
@@ -978,25 +949,24 @@ void TestAccessibility::verseReadAloudIsNotAnnouncedAgain()
     QTest::keyClick(ui->next_button, Qt::Key_Right, Qt::AltModifier);
     QTRY_COMPARE(engine->said.size(), 3);
     QTest::qWait(50);
-    QCOMPARE(spoken(window).size(), heard + 1);
+    QCOMPARE(spoken(*m_Window).size(), heard + 1);
     // The focus stayed where it was, and so did what assistive technology was told of it.
     QVERIFY(ui->next_button->hasFocus());
 
     QTest::keyClick(ui->next_button, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(!window.findChild<ReadingAloud*>()->isReading());
+    QVERIFY(!m_Window->findChild<ReadingAloud*>()->isReading());
     const QString before = ui->name_edit->text();
     QTest::keyClick(ui->next_button, Qt::Key_Right, Qt::AltModifier);
-    QTRY_COMPARE(spoken(window).size(), heard + 2);
+    QTRY_COMPARE(spoken(*m_Window).size(), heard + 2);
     QVERIFY(ui->name_edit->text() != before);
-    QVERIFY(spoken(window).constLast().startsWith(ui->name_edit->text() + QStringLiteral(" | ")));
+    QVERIFY(
+        spoken(*m_Window).constLast().startsWith(ui->name_edit->text() + QStringLiteral(" | ")));
 }
 
 // The dialog shows its name and version in large type; a screen reader gets them with the title.
 void TestAccessibility::aboutDialogTellsNameAndVersion()
 {
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    AboutDialog dialog(&window);
+    AboutDialog dialog(m_Window);
     QCOMPARE(accessibleDescription(&dialog), QStringLiteral("Quorvane, version 1.0.0.0"));
 }
 

@@ -121,7 +121,7 @@ private slots:
     {
         auto window = std::make_unique<MainWindow>();
         Ui::MainWindow* ui = MainWindowInspector(*window).ui();
-        VerseSearch* search = MainWindowInspector(*window).search();
+        VerseSearch* search = window->findChild<VerseSearch*>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         // No literal the planner could ask for and no match: the engine tries every way on every

@@ -537,7 +537,7 @@ void TestReadingAids::longRangeTypedKeyByKey()
     // The next search takes the opened row off with the rest, and all of it is freed: the rows
     // made when it was opened count as well.
     type(QStringLiteral("zzzzq"));
-    VerseSearch* search = MainWindowInspector(*m_Window).search();
+    VerseSearch* search = m_Window->findChild<VerseSearch*>();
     QTRY_VERIFY_WITH_TIMEOUT(!search->isFreeing(), 10000);
     QCOMPARE(search->backlog(), 0);
 }
@@ -1000,7 +1000,7 @@ void TestReadingAids::marks()
     QFETCH(QString, verse);
     QFETCH(QStringList, marked);
 
-    MatchFinder* finder = MainWindowInspector(*m_Window).marks();
+    MatchFinder* finder = m_Window->findChild<MatchFinder*>();
     QVERIFY(finder);
     // Heard on this thread, after the window's own handler, which was connected first.
     bool found = false;
@@ -1171,9 +1171,9 @@ void TestReadingAids::marksDoNotWaitForAbandonedOnes()
 {
     const QString slow = QStringLiteral("z") + QStringLiteral("ab").repeated(2000);
     QTemporaryDir dir;
-    useWindowOver(writeDataFile(
-        dir, QStringLiteral("slow.dat"),
-        {{QStringLiteral("Slow"), {{slow, QStringLiteral("the quick brown fox")}}}}));
+    useWindowOver(
+        writeDataFile(dir, QStringLiteral("slow.dat"),
+                      {{QStringLiteral("Slow"), {{slow, QStringLiteral("the quick brown fox")}}}}));
     EngineThread::joinLeft();
     showHit(QStringLiteral("z|(.*a){12}c"), QStringLiteral("Slow 1:1"));
     // The first match comes at once, the call for the next one takes seconds: the thread is in

@@ -350,7 +350,7 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QString, meaning);
         const QStringList expected = expectedTree(MainWindowInspector(*m_Window).books(), meaning);
-        QSignalSpy finished(MainWindowInspector(*m_Window).search(), &VerseSearch::finished);
+        QSignalSpy finished(m_Window->findChild<VerseSearch*>(), &VerseSearch::finished);
         search(*m_Window, query);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(dumpTree(resultTree(*m_Window)), expected);
@@ -387,7 +387,7 @@ private slots:
     // to be freed stay under the bound, and all are freed once the window is idle.
     void backlogStaysBounded()
     {
-        VerseSearch* verseSearch = MainWindowInspector(*m_Window).search();
+        VerseSearch* verseSearch = m_Window->findChild<VerseSearch*>();
         const QStringList queries = {"", ".", "e", "l", "love", "a"};
         int largest = 0;
         for (int n = 0; n < 36; ++n) {
@@ -479,7 +479,7 @@ private slots:
     {
         const BookTexts books{qMakePair(QStringLiteral("Long"), longVerses(40))};
         auto window = windowOver(writeDataFile(m_Dir, QStringLiteral("busy.dat"), books));
-        VerseSearch* search = MainWindowInspector(*window).search();
+        VerseSearch* search = window->findChild<VerseSearch*>();
         QElapsedTimer call;
         call.start();
         // No literal for the planner in either pattern, and no match: every verse is a call.

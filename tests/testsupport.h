@@ -31,9 +31,6 @@ public:
     bool selectLastVerse() const { return m_Window.m_SelectLastVerse; }
     void setSelectLastVerse(bool p_Value) { m_Window.m_SelectLastVerse = p_Value; }
     QString readBookFromFile(const QString& p_File) { return m_Window.readBookFromFile(p_File); }
-    VerseSearch* search() const { return m_Window.m_Search.get(); }
-    // The finder of the marks in a hit shown.
-    MatchFinder* marks() const { return m_Window.m_Page->matchFinder(); }
 
 private:
     MainWindow& m_Window;
@@ -44,7 +41,7 @@ private:
 // hits come later, so a tree compared before this could pass as empty without any answer.
 inline bool searchFinished(MainWindow& p_Window, int p_Timeout = 60000)
 {
-    VerseSearch* search = MainWindowInspector(p_Window).search();
+    VerseSearch* search = p_Window.findChild<VerseSearch*>();
     QSignalSpy finished(search, &VerseSearch::finished);
     QElapsedTimer clock;
     clock.start();

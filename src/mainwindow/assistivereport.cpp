@@ -17,18 +17,16 @@
 // anything to see: an object of the accessible role "notification", inside one of the role
 // "status bar", both hidden, reported as just shown.
 //
-// Qt 5.15's AT-SPI bridge has no announcement event (Qt 6.8 brought one), and Orca 43 passes
-// over most changes away from the focus: it drops name changes of labels ("Ignoring event type
-// due to role"), and speaks name, description, value and text changes only of the object it
-// believes has the focus. Even there Qt's bridge sends a changed name or description with the
-// object as the event's data, not the new text, and Orca cannot speak that (measured for the
-// focused reading area's description: "SPEECH: bad content sent to speak()"). What Orca does
-// speak from anywhere is a notification that becomes showing: its name, then its description.
-// Inside a status bar it leaves out the word "notification" as well. The bridges of Qt 5.15 and
-// 6.4 both pass a QAccessible::ObjectShow event on as "showing" becoming true, without the
-// widget having to be shown, so nothing appears on the screen. Measured with Orca's own record
-// under both: stepping to Genesis 1:2 gives "SPEECH OUTPUT: 'Genesis 1:2.'" and then the verse's
-// text, with the focus left where it was (the end-to-end test screen_reader.py checks this).
+// Qt 5.15's AT-SPI bridge has no announcement event (Qt 6.8 brought one), and Orca passes over
+// most changes away from the focus: it drops name changes of labels, and speaks name,
+// description, value and text changes only of the object it believes has the focus. Even there
+// Qt's bridge sends a changed name or description with the object as the event's data, not the
+// new text, which Orca cannot speak. What Orca does speak from anywhere is a notification that
+// becomes showing: its name, then its description; inside a status bar it leaves out the word
+// "notification" as well. The bridges of Qt 5.15 and 6.4 both pass a QAccessible::ObjectShow
+// event on as "showing" becoming true without the widget having to be shown, so nothing appears
+// on the screen, and the focus stays where it was (the end-to-end test screen_reader.py checks
+// what Orca says).
 class SpokenStatus : public QStatusBar
 {
 public:

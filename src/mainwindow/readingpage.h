@@ -45,9 +45,6 @@ public:
     // menu.
     void setCopyCommands(CopyMenu::Commands* p_Commands);
 
-    // The finder of the marks, for a test to listen to.
-    MatchFinder* matchFinder() const { return m_Marks; }
-
     bool eventFilter(QObject* p_Watched, QEvent* p_Event) override;
 
 signals:
