@@ -26,3 +26,11 @@ endif()
 # Reading aloud in the real window, with an engine of the test's own: what is read, where the
 # window follows, starting and stopping, and what happens when nothing can speak.
 quorvane_add_test(test_readaloud SOURCES test_readaloud.cpp)
+# The speech connection's thread is joined before the program ends, even for an engine still
+# there as the application object goes (Linux: speech-dispatcher's engine).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+    add_executable(test_speechexit test_speechexit.cpp)
+    target_link_libraries(test_speechexit PRIVATE quorvane_speech)
+    add_test(NAME test_speechexit COMMAND test_speechexit)
+    set_tests_properties(test_speechexit PROPERTIES LABELS reading TIMEOUT 60)
+endif()

@@ -46,6 +46,8 @@ struct SpeechDispatcherEngine::Link
     // Jobs for the link's thread, run in order.
     std::deque<std::function<void(Link&)>> jobs;
     bool closing = false;
+    // Set by the link's thread as it leaves, so that it can be joined without a wait.
+    bool ended = false;
     // Cleared under the mutex by the engine's destructor: nothing is posted to it after that,
     // and what was posted before is dropped with it.
     SpeechDispatcherEngine* engine = nullptr;
@@ -325,6 +327,96 @@ void closeConnection(Link& p_Link)
     p_Link.connection = nullptr;
 }
 
+// The links' threads. Each ends alone once its engine has dropped the link, finishing the call
+// of the library it is inside (a server that keeps it waiting may hold it a while), so that no
+// engine waits for it. None is left running past the program's end: those still there are told
+// to close and joined as the application object goes, or at the latest as this list goes, and
+// those that have ended are joined whenever another link is made.
+class LinkThreads
+{
+public:
+    void add(std::shared_ptr<Link> p_Link, void (*p_Run)(std::shared_ptr<Link>))
+    {
+        joinEnded();
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_JoinAtExit && QCoreApplication::instance()) {
+            qAddPostRoutine(&LinkThreads::joinAtExit);
+            m_JoinAtExit = true;
+        }
+        m_Threads.push_back({std::thread(p_Run, p_Link), p_Link});
+    }
+
+    ~LinkThreads() { joinAll(); }
+
+    static LinkThreads& list()
+    {
+        static LinkThreads threads;
+        return threads;
+    }
+
+private:
+    struct Running
+    {
+        std::thread thread;
+        std::shared_ptr<Link> link;
+    };
+
+    static void joinAtExit()
+    {
+        LinkThreads& threads = list();
+        {
+            // The application object runs each routine once; a link made after this asks again.
+            std::lock_guard<std::mutex> lock(threads.m_Mutex);
+            threads.m_JoinAtExit = false;
+        }
+        threads.joinAll();
+    }
+
+    void joinAll()
+    {
+        std::vector<Running> all;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            all.swap(m_Threads);
+        }
+        for (Running& each : all) {
+            {
+                std::lock_guard<std::mutex> lock(each.link->mutex);
+                each.link->closing = true;
+                each.link->wake.notify_one();
+            }
+            each.thread.join();
+        }
+    }
+
+    void joinEnded()
+    {
+        std::vector<Running> ended;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            for (auto it = m_Threads.begin(); it != m_Threads.end();) {
+                bool done = false;
+                {
+                    std::lock_guard<std::mutex> linkLock(it->link->mutex);
+                    done = it->link->ended;
+                }
+                if (done) {
+                    ended.push_back(std::move(*it));
+                    it = m_Threads.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (Running& each : ended)
+            each.thread.join();
+    }
+
+    std::mutex m_Mutex;
+    std::vector<Running> m_Threads;
+    bool m_JoinAtExit = false;
+};
+
 void runLink(std::shared_ptr<Link> p_Link)
 {
     for (;;) {
@@ -340,6 +432,8 @@ void runLink(std::shared_ptr<Link> p_Link)
         job(*p_Link);
     }
     closeConnection(*p_Link);
+    std::lock_guard<std::mutex> lock(p_Link->mutex);
+    p_Link->ended = true;
 }
 
 } // namespace
@@ -366,9 +460,9 @@ bool SpeechDispatcherEngine::makeLink()
     m_Wake = new ReadNotifier(
         m_Link->wakeFd, [this]() { runCalls(); }, this);
     m_Link->engine = this;
-    // The thread outlives the engine when the server keeps it waiting; it ends once it is
-    // done and sees that the engine has gone.
-    std::thread(runLink, m_Link).detach();
+    // The thread may outlive the engine when the server keeps it waiting; it ends once it is
+    // done and sees that the engine has gone, and is joined before the program ends.
+    LinkThreads::list().add(m_Link, &runLink);
     return true;
 }
 
