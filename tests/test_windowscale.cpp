@@ -147,8 +147,8 @@ void TestWindowScale::placedInsideTheFreeArea()
 }
 
 // The window system is told that the window takes its book's size alone, in coordinates: the
-// least and the greatest size of its platform window are that size, and a request for another
-// size leaves it as it is.
+// least and the greatest size of its platform window are that size, a request for another size
+// leaves it as it is, and another size imposed is undone.
 void TestWindowScale::sizeIsFixed()
 {
     MainWindow window;
@@ -165,6 +165,11 @@ void TestWindowScale::sizeIsFixed()
     QApplication::processEvents();
     QCOMPARE(window.size(), book);
     QCOMPARE(handle->size(), book);
+    // A size imposed through the platform window all the same, as a window system that ignores
+    // the hints does (wine's, resized by another program): the window goes back to its own.
+    handle->resize(1000, 800);
+    QTRY_COMPARE(window.size(), book);
+    QTRY_COMPARE(handle->size(), book);
     // The book still fills the window, drawn for it and the screen.
     const QPixmap shown = QtCompat::labelPixmap(*window.findChild<QLabel*>("backgroung_label"));
     QCOMPARE(shown.width(), qRound(book.width() * m_Ratio));

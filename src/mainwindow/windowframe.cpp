@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -50,6 +51,15 @@ bool WindowFrame::eventFilter(QObject* p_Watched, QEvent* p_Event)
     if (p_Watched != m_Window)
         return false;
     if (p_Event->type() == QEvent::Resize) {
+        // A size imposed all the same (a window system that ignores the hints, a program that
+        // resizes the window from outside) is undone: the window goes back to its own.
+        const QSize own = m_Window->minimumSize();
+        if (m_Window->size() != own && own == m_Window->maximumSize()) {
+            QTimer::singleShot(0, m_Window, [window = m_Window]() {
+                if (window->size() != window->minimumSize())
+                    window->resize(window->minimumSize());
+            });
+        }
         m_Background->move(0, 0);
         m_Background->resize(m_Window->width(), m_Window->height());
         drawBackground();

@@ -3,9 +3,10 @@
 only through the mouse and keyboard, checked only through what the screen shows.
 
 It shows Genesis 1:1, steps to Genesis 1:2 with the next arrow, searches for "love" and opens the
-first hit, goes to a reference typed in the search field with Return, opens the About dialog
-with F1 and reads the version there, and quits with the exit button, after which the process
-must have ended with status 0. A screenshot of each step is kept
+first hit, steps on from the hit with the next arrow, opens the page's menu with a right click on
+the verse, keeps its size when asked for another, goes to a reference typed in the search field
+with Return, opens the About dialog with F1 and reads the version there, and quits with the exit
+button, after which the process must have ended with status 0. A screenshot of each step is kept
 in the shots directory.
 
 usage: wine_program.py QUORVANE_EXE WORK_DIR SHOTS_DIR
@@ -20,7 +21,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, HERE)
 
-from first_session import (LEFT_PAGE, NEXT_BUTTON_FROM_RIGHT, Session,  # noqa: E402
+from first_session import (LEFT_PAGE, NEXT_BUTTON_FROM_RIGHT, READING_AREA,  # noqa: E402
+                           Session,
                            about_dialog, go_to_a_reference, quit_with_the_exit_button, stop)
 from ocr import Line, find_line, name_pattern, normalise  # noqa: E402
 from winesession import Failure, WineServer, command_line, outcome  # noqa: E402
@@ -96,9 +98,54 @@ def search_and_open_a_hit(s):
     verse = to_verse_name(hit.text)
     s.x.click(*hit.center)
     s.expect_verse("search-hit", verse, ["love"])
+    s.hit = verse
 
 
-STEPS = [first_verse_then_next, search_and_open_a_hit, go_to_a_reference, about_dialog,
+def step_on_from_the_hit(s):
+    # The first hit of "love" is not the last verse of its chapter (Genesis 22:2).
+    book_chapter, number = s.hit.rsplit(":", 1)
+    after = "%s:%d" % (book_chapter, int(number) + 1)
+    s.next_step("press the next arrow: the verse after the hit, %s" % after)
+    _, _, w, _ = s.x.geometry(s.wid)
+    footer = s.anchors["footer"]
+    s.click_window(w - NEXT_BUTTON_FROM_RIGHT, footer.top + footer.height // 2)
+    s.expect_verse("after-hit", after)
+    s.after = after
+
+
+def right_click_opens_the_menu(s):
+    s.next_step("right-click the verse: the page's menu")
+    ox, oy = s.origin()
+    s.x.click(ox + READING_AREA[0] + 60, oy + READING_AREA[1] + 60, button=3)
+    width, height = s.x.size
+    s.look_until("menu", (0, 0, width, height),
+                 # OCR may join the menu's line to the rows of the lists beside it.
+                 lambda lines: find_line(lines, r".*Copy\s*Verse.*") and
+                 find_line(lines, r".*Copy\s*Reference.*"),
+                 "the menu's 'Copy Verse' and 'Copy Reference'", in_window=False)
+    s.x.key("Escape")
+
+
+def keeps_its_size(s):
+    s.next_step("ask the window for another size: it keeps its own")
+    x0, y0, w, h = s.x.geometry(s.wid)
+    hints = s.x.run("xprop", "-id", str(s.wid), "WM_NORMAL_HINTS")
+    for kind in ("minimum", "maximum"):
+        if not re.search(r"%s size: %d by %d" % (kind, w, h), hints):
+            raise Failure("the window system is not told the %s size %dx%d: %s"
+                          % (kind, w, h, hints.strip()))
+    s.x.run("xdotool", "windowsize", str(s.wid), str(w + 200), str(h + 120))
+    time.sleep(1.5)
+    s.shot("resized")
+    _, _, w1, h1 = s.x.geometry(s.wid)
+    if (w1, h1) != (w, h):
+        raise Failure("asked for another size, the window went from %dx%d to %dx%d"
+                      % (w, h, w1, h1))
+    s.expect_verse("resized", s.after)
+
+
+STEPS = [first_verse_then_next, search_and_open_a_hit, step_on_from_the_hit,
+         right_click_opens_the_menu, keeps_its_size, go_to_a_reference, about_dialog,
          quit_with_the_exit_button]
 
 
