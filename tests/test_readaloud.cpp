@@ -68,6 +68,9 @@ private slots:
     void reconnectWhenAskedAgain();
     void voiceThatNeverBegins();
     void statusLineWhileReading();
+    void passageToItsEnd_data();
+    void passageToItsEnd();
+    void chapterRowReadByTheKey();
 
 private:
     void press(const char* p_Command);
@@ -841,6 +844,86 @@ void TestReadAloud::statusLineWhileReading()
              QString::fromUtf8("Paused \u00b7 Ctrl+Shift+P resumes \u00b7 Esc stops"));
     QTest::keyClick(ui->search_edit, Qt::Key_Escape);
     QVERIFY(!statusLine()->isVisible());
+}
+
+// "Read Aloud" on a typed reference's row reads that passage and stops at its end, whatever
+// follows it; a verse opened past the end reads on from there.
+void TestReadAloud::passageToItsEnd_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("verses");
+
+    QTest::newRow("a verse") << "John 3:16"
+                             << "John 3:16"
+                             << "John 3:16" << 1;
+    QTest::newRow("a range") << "Gen 1:1-3"
+                             << "Genesis 1:1"
+                             << "Genesis 1:3" << 3;
+    QTest::newRow("a range across chapters") << "John 3:35-4:2"
+                                             << "John 3:35"
+                                             << "John 4:2" << 4;
+    QTest::newRow("a chapter") << "Ps 117"
+                               << "Psalms 117:1"
+                               << "Psalms 117:2" << 2;
+    // Ruth 4 is the book's last chapter: the reading does not go on into 1 Samuel.
+    QTest::newRow("a chapter range") << "Ruth 3-4"
+                                     << "Ruth 3:1"
+                                     << "Ruth 4:22" << 40;
+}
+
+void TestReadAloud::passageToItsEnd()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(int, verses);
+
+    QSignalSpy told(reading(), &ReadingAloud::told);
+    ui->search_edit->setFocus();
+    QTest::keyClicks(ui->search_edit, typed);
+    QVERIFY(searchFinished(*m_Window));
+    QTreeWidgetItem* place = ui->found_tree->topLevelItem(0);
+    QVERIFY(place);
+    QVERIFY2(place->text(0).startsWith(QStringLiteral("Go to ")), qPrintable(place->text(0)));
+    ui->found_tree->setCurrentItem(place);
+    pickFromMenu(ui->found_tree, QStringLiteral("Read Aloud"));
+    QVERIFY(reading()->isReading());
+    QCOMPARE(shownName(), first);
+    for (int n = 1; n < verses; ++n) {
+        s_Engine->finish();
+        QVERIFY2(reading()->isReading(), qPrintable(shownName()));
+    }
+    QCOMPARE(shownName(), last);
+    s_Engine->finish();
+    QVERIFY(!reading()->isReading());
+    QCOMPARE(s_Engine->said.size(), verses);
+    QCOMPARE(shownName(), last);
+    QCOMPARE(told.constLast().constFirst().toString(),
+             QStringLiteral("Reading aloud has come to the end of the passage."));
+
+    // The key on the verse shown reads on, as ever.
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    s_Engine->finish();
+    QVERIFY(reading()->isReading());
+}
+
+// With a chapter's row current in the chapter tree (the page empty), the key reads that chapter
+// from its first verse, its name first.
+void TestReadAloud::chapterRowReadByTheKey()
+{
+    goTo(QStringLiteral("John 3:16"));
+    const auto rows = ui->contents_list->findItems(QStringLiteral("John 2"), Qt::MatchExactly);
+    QVERIFY(!rows.isEmpty());
+    ui->contents_list->setFocus();
+    ui->contents_list->setCurrentItem(rows.first());
+    QCOMPARE(shownName(), QString());
+    QTest::keyClick(ui->contents_list, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(reading()->isReading());
+    QCOMPARE(shownName(), QStringLiteral("John 2:1"));
+    QVERIFY2(s_Engine->said.constFirst().startsWith(QStringLiteral("John 2. ")),
+             qPrintable(s_Engine->said.constFirst()));
 }
 
 QTEST_MAIN(TestReadAloud)

@@ -1,5 +1,6 @@
 #include "bibleelement.h"
 #include "mainwindow.h"
+#include "readingaloud.h"
 #include "readingpage.h"
 #include "resultrows.h"
 #include "ui_mainwindow.h"
@@ -79,6 +80,10 @@ void MainWindow::showItem(QTreeWidgetItem* p_Item)
     const QVariant data = p_Item ? p_Item->data(0, Qt::UserRole) : QVariant();
     if (!data.canConvert<BibleElement*>()) {
         m_Page->show(nullptr);
+        // A chapter's row: its verses say which chapter it is, which the reading key reads.
+        const BibleElement* first =
+            p_Item && p_Item->childCount() > 0 ? ResultRows::verseOf(p_Item->child(0)) : nullptr;
+        m_ReadingAloud->setShownChapter(first ? first->getParent() : nullptr);
         return;
     }
     m_CurrentVerse = qvariant_cast<BibleElement*>(data);

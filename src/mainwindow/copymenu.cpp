@@ -35,9 +35,9 @@ CopyMenu::Choice CopyMenu::chapter(const BibleElement* p_Chapter)
 }
 
 CopyMenu::Choice CopyMenu::passage(const QString& p_Text, const QString& p_Reference,
-                                   const BibleElement* p_From)
+                                   const BibleElement* p_From, const BibleElement* p_To)
 {
-    return {tr("Copy Passage"), p_Text, p_Reference, p_From};
+    return {tr("Copy Passage"), p_Text, p_Reference, p_From, p_To};
 }
 
 CopyMenu::Commands::Commands(QWidget* p_Window) : QObject(p_Window)

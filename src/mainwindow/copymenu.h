@@ -27,6 +27,9 @@ struct Choice
     QString text;
     QString reference;
     const BibleElement* from = nullptr;
+    // A passage's last verse, where that reading ends; none for a verse or a chapter, from which
+    // it reads on.
+    const BibleElement* to = nullptr;
     bool isValid() const { return !text.isEmpty(); }
 };
 
@@ -35,7 +38,8 @@ using Extension = std::function<void(QMenu*, const Choice&)>;
 
 Choice verse(const BibleElement* p_Verse);
 Choice chapter(const BibleElement* p_Chapter);
-Choice passage(const QString& p_Text, const QString& p_Reference, const BibleElement* p_From);
+Choice passage(const QString& p_Text, const QString& p_Reference, const BibleElement* p_From,
+               const BibleElement* p_To);
 
 // The window's two copy commands, made once as its actions: copy_action (Ctrl+C) copies what the
 // place with the focus offers, copy_reference_action its reference alone; in a place's menu both

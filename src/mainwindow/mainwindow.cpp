@@ -96,7 +96,7 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     // place too.
     m_Copy = std::make_unique<CopyMenu::Commands>(this);
     m_Copy->setExtension([this](QMenu* p_Menu, const CopyMenu::Choice& p_Choice) {
-        m_ReadingAloud->addTo(p_Menu, p_Choice.from);
+        m_ReadingAloud->addTo(p_Menu, p_Choice.from, p_Choice.to);
     });
     m_Page->setCopyCommands(m_Copy.get());
     m_Results->setCopyCommands(m_Copy.get());

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
+#include <tuple>
 
 namespace {
 
@@ -225,14 +226,17 @@ void ReadingAloud::toggle()
         return;
     }
     const BibleElement* from = m_MenuVerse ? m_MenuVerse : m_Shown;
+    // A chapter's row with no verse shown: the chapter, from its first verse.
+    if (!from && m_ShownChapter && !m_ShownChapter->getChildren().isEmpty())
+        from = m_ShownChapter->getChildren().constFirst();
     if (!from) {
         emit told(tr("No verse is shown to read aloud."));
         return;
     }
-    start(from);
+    start(from, m_MenuVerse ? m_MenuEnd : nullptr);
 }
 
-void ReadingAloud::start(const BibleElement* p_Verse)
+void ReadingAloud::start(const BibleElement* p_Verse, const BibleElement* p_End)
 {
     // A speech server that went away may be back: asked again, the engine tries once more.
     if (!m_Engine->isAvailable() && !m_Engine->retry()) {
@@ -243,6 +247,7 @@ void ReadingAloud::start(const BibleElement* p_Verse)
     if (!place.hasVerse())
         return;
     m_Place = place;
+    m_End = p_End ? m_Order.placeOf(p_End) : ReadingPlace();
     m_Interruptions = 0;
     m_Lead.clear();
     m_LastMessage.clear();
@@ -372,9 +377,15 @@ void ReadingAloud::setSleep(int p_Minutes)
     tell(tr("Reading aloud stops in %n minutes, at the end of a verse.", nullptr, p_Minutes));
 }
 
+void ReadingAloud::setShownChapter(const BibleElement* p_Chapter)
+{
+    m_ShownChapter = p_Chapter;
+}
+
 void ReadingAloud::setShownVerse(const BibleElement* p_Verse)
 {
     m_Shown = p_Verse;
+    m_ShownChapter = nullptr;
     if (m_Reading)
         m_GoOn->start();
 }
@@ -387,13 +398,20 @@ void ReadingAloud::goOnFromShown()
     if (place.hasVerse()) {
         m_Place = place;
         m_Interruptions = 0;
+        // A passage's end stays while the reading is still within the passage; past its end it
+        // reads on.
+        const auto order = [](const ReadingPlace& p_Place) {
+            return std::make_tuple(p_Place.book, p_Place.chapter, p_Place.verse);
+        };
+        if (m_End.hasVerse() && order(m_End) < order(place))
+            m_End = ReadingPlace();
         // The listener is told where the reading has gone.
         m_Lead = spokenName(m_Shown);
         read();
     }
 }
 
-void ReadingAloud::addTo(QMenu* p_Menu, const BibleElement* p_Verse)
+void ReadingAloud::addTo(QMenu* p_Menu, const BibleElement* p_Verse, const BibleElement* p_End)
 {
     if (!m_Reading && !p_Verse)
         return;
@@ -403,6 +421,7 @@ void ReadingAloud::addTo(QMenu* p_Menu, const BibleElement* p_Verse)
     // asking again cannot change, the entry is off there, with the reason as its tip (the key
     // still says the reason); an engine that may be back is asked once more when it is picked.
     m_MenuVerse = p_Verse;
+    m_MenuEnd = p_End;
     const bool available = m_Engine->isAvailable() || m_Engine->retry();
     if (!available) {
         m_ReadAction->setEnabled(false);
@@ -412,6 +431,7 @@ void ReadingAloud::addTo(QMenu* p_Menu, const BibleElement* p_Verse)
     }
     connect(p_Menu, &QObject::destroyed, this, [this, available]() {
         m_MenuVerse = nullptr;
+        m_MenuEnd = nullptr;
         if (!available) {
             m_ReadAction->setEnabled(true);
             m_ReadAction->setToolTip(QString());
@@ -492,6 +512,10 @@ void ReadingAloud::finished()
     const ReadingPlace next = m_Order.nextVerse(m_Place);
     if (!next.isValid()) {
         stopBecause(tr("Reading aloud has come to the end of the text."));
+        return;
+    }
+    if (m_End.hasVerse() && m_Place == m_End) {
+        stopBecause(tr("Reading aloud has come to the end of the passage."));
         return;
     }
     if (m_ChapterEnd && (next.book != m_Place.book || next.chapter != m_Place.chapter)) {

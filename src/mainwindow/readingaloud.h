@@ -58,11 +58,14 @@ public:
     // The speaking rate, in percent of the voice's normal one.
     int speed() const { return m_Speed; }
 
-    void start(const BibleElement* p_Verse);
+    // Reads from p_Verse on; with p_End, to the end of that verse and no further.
+    void start(const BibleElement* p_Verse, const BibleElement* p_End = nullptr);
     void stop();
     // The window now shows p_Verse, or no verse: Ctrl+Shift+U reads from there, and while
     // reading, the reading goes on from there once the change that showed it is complete.
     void setShownVerse(const BibleElement* p_Verse);
+    // A chapter's row is current and no verse is shown: Ctrl+Shift+U reads that chapter.
+    void setShownChapter(const BibleElement* p_Chapter);
     // Pauses the reading, or resumes it where it was paused.
     void pause();
     // Makes the voice faster (p_Steps > 0) or slower by p_Steps steps; 0: the normal speed.
@@ -70,7 +73,8 @@ public:
     // The window's read_aloud_action, "Read Aloud" from p_Verse (or "Stop Reading" while
     // reading), at the end of p_Menu; disabled there, with the reason as its tip, while nothing
     // can speak.
-    void addTo(QMenu* p_Menu, const BibleElement* p_Verse);
+    // With p_End (a passage's last verse), the reading started there stops at its end.
+    void addTo(QMenu* p_Menu, const BibleElement* p_Verse, const BibleElement* p_End = nullptr);
 
     // What is said for p_Verse: its text, its lines of poetry as pauses, led by its chapter's
     // name ("John 3") when p_Chapter is given.
@@ -113,6 +117,10 @@ private:
     const BibleElement* m_Shown = nullptr;
     // The place of the menu open, which read_aloud_action starts from while it is open.
     const BibleElement* m_MenuVerse = nullptr;
+    const BibleElement* m_MenuEnd = nullptr;
+    const BibleElement* m_ShownChapter = nullptr;
+    // Where a passage's reading ends; invalid: it reads on to the end of the text.
+    ReadingPlace m_End;
     QAction* m_ReadAction = nullptr;
     QAction* m_StopAction = nullptr;
     // Goes on from the verse shown once the change that showed it is complete.

@@ -31,9 +31,30 @@ const BibleElement* chapterOfRowsBeneath(const QTreeWidgetItem* p_Row)
     return verse ? verse->getParent() : nullptr;
 }
 
+// The last verse of a typed reference's passage: reading it aloud stops there.
+const BibleElement* passageEnd(const QTreeWidgetItem* p_Row)
+{
+    const QList<BibleElement*> chapters = ResultRows::placeChapters(p_Row);
+    if (!chapters.isEmpty() && !chapters.constLast()->getChildren().isEmpty())
+        return chapters.constLast()->getChildren().constLast();
+    const QList<BibleElement*> verses = ResultRows::placeVerses(p_Row);
+    return verses.isEmpty() ? ResultRows::verseOf(p_Row) : verses.constLast();
+}
+
+CopyMenu::Choice placeChoice(const QTreeWidgetItem* p_Row, const BibleElement* p_ChapterOfRow);
+
 // A row of either tree: a verse, a chapter (the whole of it, not only the verses a search
-// found in it), a typed reference's chapter or range. A book's row offers nothing.
+// found in it), a typed reference's chapter or range. A book's row offers nothing. A typed
+// reference's row is a passage to read aloud to its end.
 CopyMenu::Choice rowChoice(const QTreeWidgetItem* p_Row, const BibleElement* p_ChapterOfRow)
+{
+    CopyMenu::Choice choice = placeChoice(p_Row, p_ChapterOfRow);
+    if (ResultRows::rowKind(p_Row) == ResultRows::RowKind::Place)
+        choice.to = passageEnd(p_Row);
+    return choice;
+}
+
+CopyMenu::Choice placeChoice(const QTreeWidgetItem* p_Row, const BibleElement* p_ChapterOfRow)
 {
     if (!p_Row)
         return {};
@@ -49,12 +70,12 @@ CopyMenu::Choice rowChoice(const QTreeWidgetItem* p_Row, const BibleElement* p_C
             for (const BibleElement* each : chapters)
                 copies.append(VerseCopy::chapter(each));
             return CopyMenu::passage(copies.join(QStringLiteral("\n\n")), passage,
-                                     ResultRows::verseOf(p_Row));
+                                     ResultRows::verseOf(p_Row), nullptr);
         }
         const QList<BibleElement*> verses = ResultRows::placeVerses(p_Row);
         if (verses.size() > 1)
             return CopyMenu::passage(VerseCopy::passage(verses, passage), passage,
-                                     verses.constFirst());
+                                     verses.constFirst(), nullptr);
     }
     if (const BibleElement* verse = ResultRows::verseOf(p_Row))
         return CopyMenu::verse(verse);
