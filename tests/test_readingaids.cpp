@@ -112,6 +112,8 @@ private slots:
     void copying();
     void searchFieldKeepsItsOwnCopy();
     void copyMenuOffersTheReference();
+    void menusShowTheWindowsCommands_data();
+    void menusShowTheWindowsCommands();
     void commandsAreActionsOfTheWindow_data();
     void commandsAreActionsOfTheWindow();
     void rightClickOnThePage_data();
@@ -786,6 +788,50 @@ void TestReadingAids::copyMenuOffersTheReference()
     }
     QCOMPARE(m_Window->findChild<QAction*>(QStringLiteral("copy_action"))->text(),
              QStringLiteral("Copy"));
+}
+
+// The menu of each place, from the keyboard, is made of the window's own commands, so that what
+// it offers is what the keys do.
+void TestReadingAids::menusShowTheWindowsCommands_data()
+{
+    QTest::addColumn<QString>("place");
+
+    QTest::newRow("reading area") << "scrollArea";
+    QTest::newRow("chapter tree") << "contents_list";
+    QTest::newRow("result tree") << "found_tree";
+}
+
+void TestReadingAids::menusShowTheWindowsCommands()
+{
+    QFETCH(QString, place);
+
+    type(QStringLiteral("Jesus wept"));
+    if (place == QLatin1String("found_tree")) {
+        const QList<QTreeWidgetItem*> rows = ui->found_tree->findItems(
+            QStringLiteral("John 11:35"), Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY(!rows.isEmpty());
+        ui->found_tree->setCurrentItem(rows.first());
+    }
+    auto* widget = m_Window->findChild<QWidget*>(place);
+    QVERIFY(widget);
+    widget->setFocus();
+    QList<QAction*> shown;
+    QString first;
+    QTimer::singleShot(0, this, [&shown, &first]() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        shown = menu->actions();
+        first = shown.isEmpty() ? QString() : shown.first()->text();
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
+    // A verse in each: the chapter tree's current row, the hit, the verse shown.
+    QCOMPARE(first, QStringLiteral("Copy Verse"));
+    for (const char* name : {"copy_action", "copy_reference_action", "read_aloud_action"}) {
+        auto* action = m_Window->findChild<QAction*>(QLatin1String(name));
+        QVERIFY2(action && shown.contains(action), name);
+    }
 }
 
 // Each command is made once, as a named action of the window, and holds its keys alone.
