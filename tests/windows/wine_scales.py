@@ -7,6 +7,8 @@ in a wine prefix and on an X server of its own, with LogPixels written before th
 
 - the window is the design's 732 x 521 times the scale, within a pixel;
 - it lies wholly on the screen, centred on it;
+- it keeps that size: its size hints give it as the least and the greatest, and a resize from
+  another program (which wine, with no window manager, lets through) is undone;
 - OCR reads "Genesis 1:1" and its text in the reading area, so the type has grown with it;
 - the book is drawn at the screen's density, not enlarged from its 100 % size: the arched page
   tops and the spine between them, where no text is, hold more fine detail than the same part of
@@ -110,7 +112,15 @@ def one_scale(program, work, shots, dpi, scale):
                 if verse_read or time.monotonic() >= deadline:
                     break
                 time.sleep(1)
+            hints = x.run("xprop", "-id", str(wid), "WM_NORMAL_HINTS")
+            hinted = all(re.search(r"%s size: %d by %d" % (kind, width, height), hints)
+                         for kind in ("minimum", "maximum"))
+            x.run("xdotool", "windowsize", str(wid), str(width + 200), str(height + 120))
+            time.sleep(1.5)
+            kept = wait_for(lambda: tuple(x.geometry(wid)[2:]) == (width, height), timeout=5)
             return {
+                "hinted": hinted, "hints": hints.strip(), "kept": bool(kept),
+                "resized": tuple(x.geometry(wid)[2:]),
                 "dpi": dpi, "scale": scale, "label": label, "geometry": (left, top, width, height),
                 "verse": verse_read, "seen": [l.text for l in lines], "shot": shot,
                 "seconds": time.monotonic() - started,
@@ -134,6 +144,12 @@ def check(result, baseline):
     elif abs(left - (SCREEN[0] - width) / 2) > 1 or abs(top - (SCREEN[1] - height) / 2) > 1:
         problems.append("%s: the window at %d,%d (%d x %d) is not centred on the screen"
                         % (label, left, top, width, height))
+    if not result["hinted"]:
+        problems.append("%s: the size hints do not hold %d x %d as the least and greatest: %s"
+                        % (label, width, height, result["hints"]))
+    if not result["kept"]:
+        problems.append("%s: asked for another size, the window stayed %d x %d"
+                        % (label, *result["resized"]))
     if not result["verse"]:
         problems.append("%s: OCR did not read %s and its text in the reading area; it read %r"
                         % (label, VERSE[0], result["seen"]))
