@@ -11,7 +11,10 @@ Driven by keys alone, as a reader would:
   - once that utterance has finished, the window shows the next verse and the server is given
     its text; Orca does not speak the verse shown as well;
   - Ctrl+Shift+U stops it: the server is given no further verse;
-  - the next step is still spoken by Orca: stopping silenced only the program's own speech.
+  - the next step is still spoken by Orca: stopping silenced only the program's own speech;
+  - Ctrl+Shift+Up while reading makes the voice faster: the program's texts reach the module at
+    a higher rate than before (the module records the rate of each text), and Orca says the new
+    speed.
 
 usage: read_aloud.py PROGRAM
 """
@@ -47,7 +50,10 @@ LogLevel 0
 # The generic module puts the text for $DATA into a shell command; the command records it, one
 # text a line, and then sleeps as long as a voice would speak (killed when it is cancelled).
 MODULE_CONF = """\
-GenericExecuteSynth "printf '%%s\\\\n' \\'$DATA\\' >> %(log)s; sleep %(seconds)s"
+GenericExecuteSynth "printf '%%s\\\\n' \\'$DATA\\' >> %(log)s; printf '%%s %%s\\\\n' $RATE \\'$DATA\\' >> %(rates)s; sleep %(seconds)s"
+GenericRateAdd 0
+GenericRateMultiply 100
+GenericRateForceInteger 1
 GenericLanguage "en" "en" "utf-8"
 AddVoice "en" "MALE1" "logged"
 """
@@ -82,6 +88,15 @@ class Reading:
             raise Failure("the server was never given %r; it was given %r"
                           % (text, self.given()))
 
+    def rates(self):
+        """(rate, text) for each text handed to the voice."""
+        try:
+            with open(self.log + ".rates", encoding="utf-8", errors="replace") as lines:
+                pairs = [line.rstrip("\n").split(" ", 1) for line in lines]
+        except OSError:
+            return []
+        return [(int(p[0]), p[1]) for p in pairs if len(p) == 2 and p[0].lstrip("-").isdigit()]
+
     def shown(self, reference):
         """Whether the window has shown the verse, as Orca saw its label named."""
         return "accessible-name for [label | %s]" % reference in self.reader.log()
@@ -92,7 +107,8 @@ def run(program):
                                               delete=False)
     runtime_log.close()
     log = runtime_log.name
-    modules = {"logged.conf": MODULE_CONF % {"log": log, "seconds": UTTERANCE_SECONDS}}
+    modules = {"logged.conf": MODULE_CONF % {"log": log, "rates": log + ".rates",
+                                             "seconds": UTTERANCE_SECONDS}}
     try:
         with XServer() as x, ScreenReaderDesktop(x, SPEECHD_CONF, modules) as reader:
             proc = subprocess.Popen([program], env=reader.program_env(),
@@ -108,6 +124,8 @@ def run(program):
                 end_process(proc, 10)
     finally:
         os.unlink(log)
+        if os.path.exists(log + ".rates"):
+            os.unlink(log + ".rates")
 
 
 def checks(s, proc):
@@ -168,6 +186,33 @@ def checks(s, proc):
         raise Failure("Orca's words for the step (%r) never reached the voice: %r"
                       % (spoken[0], s.given()[given:]))
     print("  PASS  after reading stopped, Orca speaks the next step", flush=True)
+
+    # Faster: the texts that are the program's (not among Orca's) come at a higher rate after
+    # two presses of Ctrl+Shift+Up than before them.
+    def ours(pairs):
+        orca = " ".join(s.reader.spoken())
+        return [(rate, text) for rate, text in pairs if text.strip() and text.strip() not in orca]
+    before = len(s.rates())
+    s.x.key("ctrl+shift+u")
+    if not wait_for(lambda: ours(s.rates()[before:]), timeout=15):
+        raise Failure("the key did not start reading again: %r" % s.rates()[before:])
+    first_rate = ours(s.rates()[before:])[0][0]
+    pressed = len(s.rates())
+    s.x.key("ctrl+shift+Up")
+    time.sleep(0.3)
+    s.x.key("ctrl+shift+Up")
+    if not wait_for(lambda: ours(s.rates()[pressed:]), timeout=4 * UTTERANCE_SECONDS):
+        raise Failure("after Ctrl+Shift+Up the program gave the voice nothing more: %r"
+                      % s.rates()[pressed:])
+    later = ours(s.rates()[pressed:])
+    if not any(rate > first_rate for rate, _ in later):
+        raise Failure("the rate did not rise after Ctrl+Shift+Up: %d before, %r after"
+                      % (first_rate, later))
+    if not wait_for(lambda: any("Speed 1" in said for said in s.reader.spoken()), timeout=10):
+        raise Failure("Orca did not say the new speed: %r" % s.reader.spoken()[-5:])
+    s.x.key("Escape")
+    print("  PASS  Ctrl+Shift+Up makes the voice faster: rate %d before, %d after, and Orca said "
+          "the speed" % (first_rate, max(rate for rate, _ in later)), flush=True)
 
 
 def main():
