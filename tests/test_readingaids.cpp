@@ -285,6 +285,37 @@ void TestReadingAids::references_data()
     QTest::newRow("short form of three books") << "Ju 1"
                                                << ""
                                                << "";
+
+    // Forms readers paste, over the whole text.
+    QTest::newRow("another translation named") << "Romans 8:28 KJV"
+                                               << "Romans 8:28"
+                                               << "Romans 8:28";
+    QTest::newRow("the program's own copy") << "Psalms 23 (WEB)"
+                                            << "Psalms 23"
+                                            << "Psalms 23:1";
+    QTest::newRow("a space for the colon") << "John 3 16"
+                                           << "John 3:16"
+                                           << "John 3:16";
+    QTest::newRow("and following") << "Jn 1:1ff"
+                                   << "John 1:1-51"
+                                   << "John 1:1";
+    QTest::newRow("older Catholic name") << "3 Kings 3:9"
+                                         << "1 Kings 3:9"
+                                         << "1 Kings 3:9";
+    QTest::newRow("Apocalypse") << "Apocalypse 21:4"
+                                << "Revelation 21:4"
+                                << "Revelation 21:4";
+    QTest::newRow("Letter of Jeremiah") << "Ep Jer 5"
+                                        << "Baruch 6:5"
+                                        << "Baruch 6:5";
+    QTest::newRow("em dash") << QString::fromUtf8("Rev 1:1\u20143") << "Revelation 1:1-3"
+                             << "Revelation 1:1";
+    QTest::newRow("two letters of one book") << "Lu 2:11"
+                                             << "Luke 2:11"
+                                             << "Luke 2:11";
+    QTest::newRow("Daniel has no chapter 13") << "Dan 13:1"
+                                              << ""
+                                              << "";
 }
 
 void TestReadingAids::references()
