@@ -77,7 +77,10 @@ const char* const g_Queries[] = {"love",
                                  "lov.*ness",
                                  "\\bgod\\b",
                                  "the .* of .* the",
-                                 "("};
+                                 "(",
+                                 "God's",
+                                 "my shepherd; I shall",
+                                 "God\u2019s"};
 
 QString queryAt(int64_t p_Index)
 {
