@@ -448,7 +448,7 @@ void TestAccessibility::resultsAreDescribed_data()
     QTest::newRow("nothing") << "zebra"
                              << "No verses found" << false;
     QTest::newRow("invalid pattern") << "("
-                                     << "No verses found" << true;
+                                     << "Not a valid pattern: unexpected end" << true;
     QTest::newRow("pattern") << "l.ve"
                              << "4 verses in 3 books" << true;
     // An empty query lists every verse that has a text.

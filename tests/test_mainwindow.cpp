@@ -272,7 +272,8 @@ void TestMainWindow::sizeLimits()
     QCOMPARE(window.size(), QSize(732, 521));
     QVERIFY(ui->book_box->width() <= 140);
     QVERIFY(ui->contents_list->width() <= 180);
-    for (QTreeWidget* tree : {ui->contents_list, ui->found_tree}) {
+    for (QTreeWidget* tree : {static_cast<QTreeWidget*>(ui->contents_list),
+                              static_cast<QTreeWidget*>(ui->found_tree)}) {
         QVERIFY(tree->isHeaderHidden());
         QCOMPARE(tree->columnCount(), 1);
         QCOMPARE(tree->headerItem()->text(0), QStringLiteral("1"));

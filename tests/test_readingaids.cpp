@@ -2,6 +2,10 @@
 // reference, Return in the search field, Ctrl+F, copying, the marks in a hit shown and the size
 // of the type.
 #include "datafiles.h"
+#include "resultrows.h"
+#include "resultsview.h"
+#include "searchfixtures.h"
+#include "searchplan.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -82,6 +86,26 @@ QStringList markedParts(const QLabel* p_Label)
     return parts;
 }
 
+// Whether p_Widget shows anything in p_Area but its background: more than one colour there.
+bool drawsIn(QWidget* p_Widget, const QRect& p_Area)
+{
+    const QImage image = p_Widget->grab(p_Area).toImage();
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// The strip beneath the rows, where the tree's summary line is drawn.
+QRect summaryStrip(const QTreeWidget* p_Tree)
+{
+    const QRect viewport = p_Tree->viewport()->geometry();
+    return QRect(viewport.left(), viewport.bottom() + 1, viewport.width(),
+                 p_Tree->contentsRect().bottom() - viewport.bottom());
+}
+
 } // namespace
 
 class TestReadingAids : public QObject
@@ -101,6 +125,10 @@ private slots:
     void describesOfferedPlaces_data();
     void describesOfferedPlaces();
     void slipOfferedBelowTheHits();
+    void emptyTreeSaysWhy_data();
+    void emptyTreeSaysWhy();
+    void countsOnScreen();
+    void runningSignComesAndGoes();
     void longRangeTypedKeyByKey();
     void steppingGoesOnFromReference();
     void steppingGoesOnFromHit();
@@ -473,7 +501,7 @@ void TestReadingAids::describesOfferedPlaces_data()
     QTest::newRow("hits alone") << "proverbs"
                                 << "1 verse in 1 book";
     QTest::newRow("nothing") << "John 99:1"
-                             << "No verses found";
+                             << "John has 3 chapters";
     QTest::newRow("slip, nothing found") << "Romens 3:23"
                                          << "No verses found. Go to Romans 3:23?";
     QTest::newRow("slip, and hits") << "Provebs 1:1"
@@ -532,6 +560,100 @@ void TestReadingAids::slipOfferedBelowTheHits()
     type(QStringLiteral("(Provebs 1:1)"));
     QCOMPARE(tree->topLevelItemCount(), 2);
     QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Go to Proverbs 1:1?"));
+}
+
+void TestReadingAids::emptyTreeSaysWhy_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("invalid pattern")
+        << "(("
+        << "Not a valid pattern: " + QRegExp(QStringLiteral("((")).errorString();
+    QTest::newRow("stray bracket")
+        << "love]"
+        << "Not a valid pattern: " + QRegExp(QStringLiteral("love]")).errorString();
+    QTest::newRow("no verse") << "zzzzq"
+                              << "No verses found";
+    QTest::newRow("verse past the end") << "Gen 50:27"
+                                        << "Genesis 50 has 26 verses";
+    QTest::newRow("chapter past the end") << "Gen 51"
+                                          << "Genesis has 50 chapters";
+    QTest::newRow("verse past the end of a chapter named in full") << "Revelation 22:22"
+                                                                   << "Revelation 22 has 21 verses";
+    QTest::newRow("verse left out") << "Acts 8:37"
+                                    << "Acts 8:37 is not in this translation";
+    QTest::newRow("Susanna") << "Sus 1:1"
+                             << "Susanna is not in this edition";
+    QTest::newRow("Bel and the Dragon") << "Bel and the Dragon 1"
+                                        << "Bel and the Dragon is not in this edition";
+    QTest::newRow("1 Esdras") << "1 Esdras 3:4"
+                              << "1 Esdras is not in this edition";
+    QTest::newRow("Prayer of Manasseh") << "Prayer of Manasseh"
+                                        << "The Prayer of Manasseh is not in this edition";
+    QTest::newRow("Psalm 151") << "Psalm 151"
+                               << "Psalm 151 is not in this edition";
+    QTest::newRow("4 Maccabees") << "4 Macc 2:1"
+                                 << "4 Maccabees is not in this edition";
+    QTest::newRow("too long") << QString(SearchPlan::LongestPattern + 1, QLatin1Char('q'))
+                              << "The pattern is too long to search";
+}
+
+// An empty tree says why, in its own area and as its description, which a screen reader hears;
+// a tree with rows says nothing there.
+void TestReadingAids::emptyTreeSaysWhy()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    ResultsView* tree = ui->found_tree;
+    QVERIFY(tree->emptyNote().isEmpty());
+    QVERIFY(!drawsIn(tree->viewport(), tree->viewport()->rect()));
+    if (typed.size() > 100) {
+        ui->search_edit->setText(typed);
+        QVERIFY(searchFinished(*m_Window));
+    } else {
+        type(typed);
+    }
+    QCOMPARE(tree->topLevelItemCount(), 0);
+    QCOMPARE(tree->accessibleDescription(), reason);
+    QCOMPARE(tree->emptyNote(), reason);
+    QVERIFY(drawsIn(tree->viewport(), tree->viewport()->rect()));
+
+    type(QStringLiteral("love"));
+    QVERIFY(tree->emptyNote().isEmpty());
+}
+
+// The count is on screen beneath the rows, without opening anything: the tree's summary line
+// says what its description says.
+void TestReadingAids::countsOnScreen()
+{
+    ResultsView* tree = ui->found_tree;
+    QVERIFY(!drawsIn(tree, summaryStrip(tree)));
+    type(QStringLiteral("love"));
+    const QString count = tree->accessibleDescription();
+    QVERIFY(count.endsWith(QLatin1String(" books")));
+    QCOMPARE(tree->summaryShown(), count);
+    QVERIFY(drawsIn(tree, summaryStrip(tree)));
+    // The line takes a strip of its own: no row lies under it.
+    QVERIFY(!tree->viewport()->geometry().intersects(summaryStrip(tree)));
+    type(QStringLiteral("zzzzq"));
+    QVERIFY(tree->summaryShown().isEmpty());
+}
+
+// While a slow pattern runs, the summary line says that the search is still running, and the
+// count takes its place once the tree is complete.
+void TestReadingAids::runningSignComesAndGoes()
+{
+    QTemporaryDir dir;
+    useWindowOver(writeDataFile(dir, QStringLiteral("slow.dat"), slowBooks()));
+    ResultsView* tree = ui->found_tree;
+    ui->search_edit->setFocus();
+    QTest::keyClicks(ui->search_edit, slowPattern());
+    QVERIFY(tree->isRunning());
+    QCOMPARE(tree->summaryShown(), QStringLiteral("Searching\u2026"));
+    QVERIFY(searchFinished(*m_Window));
+    QVERIFY(!tree->isRunning());
+    QCOMPARE(tree->summaryShown(), tree->accessibleDescription());
+    QVERIFY(tree->summaryShown().endsWith(QLatin1String(" books")));
 }
 
 // A range of the whole of Genesis, typed and edited key by key: each keystroke makes only the

@@ -2,7 +2,10 @@
 
 #include "bibleelement.h"
 #include "copymenu.h"
+#include "matchingrule.h"
 #include "resultrows.h"
+#include "resultsview.h"
+#include "searchplan.h"
 #include "versecopy.h"
 #include "versesearch.h"
 
@@ -100,7 +103,7 @@ CopyMenu::Choice currentRowChoice(const QTreeWidget* p_Tree, bool p_ChapterTree)
 
 } // namespace
 
-ResultTree::ResultTree(QLineEdit* p_Search, QTreeWidget* p_Results, QTreeWidget* p_Chapters,
+ResultTree::ResultTree(QLineEdit* p_Search, ResultsView* p_Results, QTreeWidget* p_Chapters,
                        VerseSearch* p_Engine, QObject* p_Parent)
     : QObject(p_Parent), m_Search(p_Search), m_Results(p_Results), m_Chapters(p_Chapters),
       m_Engine(p_Engine)
@@ -117,7 +120,7 @@ ResultTree::ResultTree(QLineEdit* p_Search, QTreeWidget* p_Results, QTreeWidget*
     describe();
 
     p_Search->installEventFilter(this);
-    for (QTreeWidget* tree : {p_Chapters, p_Results}) {
+    for (QTreeWidget* tree : {p_Chapters, static_cast<QTreeWidget*>(p_Results)}) {
         tree->installEventFilter(this);
         tree->viewport()->installEventFilter(this);
     }
@@ -140,7 +143,7 @@ bool ResultTree::eventFilter(QObject* p_Watched, QEvent* p_Event)
         }
         return false;
     }
-    for (QTreeWidget* tree : {m_Chapters.data(), m_Results.data()}) {
+    for (QTreeWidget* tree : {m_Chapters.data(), static_cast<QTreeWidget*>(m_Results.data())}) {
         if (!tree || (p_Watched != tree && p_Watched != tree->viewport()))
             continue;
         if (tree == m_Results && p_Watched == tree && type == QEvent::KeyPress) {
@@ -157,7 +160,7 @@ bool ResultTree::eventFilter(QObject* p_Watched, QEvent* p_Event)
 void ResultTree::setCopyCommands(CopyMenu::Commands* p_Commands)
 {
     m_Copy = p_Commands;
-    for (QTreeWidget* tree : {m_Chapters.data(), m_Results.data()}) {
+    for (QTreeWidget* tree : {m_Chapters.data(), static_cast<QTreeWidget*>(m_Results.data())}) {
         const bool chapterTree = tree == m_Chapters;
         p_Commands->addPlace(tree,
                              [tree, chapterTree]() { return currentRowChoice(tree, chapterTree); });
@@ -211,8 +214,30 @@ void ResultTree::openAdjacent(bool p_Forward)
 // Until the tree of a new search is complete, it says that it is being searched.
 void ResultTree::searchStarted()
 {
-    if (m_Engine->isRunning())
+    if (m_Engine->isRunning()) {
         m_Results->setAccessibleDescription(tr("Searching"));
+        m_Results->setRunning(true);
+        m_Results->setEmptyNote(QString());
+    }
+}
+
+// An empty tree of a text that is no reference to a missing place: the pattern cannot be read,
+// is longer than the search takes, or matches no verse.
+QString ResultTree::emptyReason() const
+{
+    const QString text = m_Search->text();
+    if (text.isEmpty())
+        return tr("No verses listed");
+    if (!m_MissingPlace.isEmpty())
+        return m_MissingPlace;
+    const QString pattern = matchingPattern(text);
+    if (pattern.size() > SearchPlan::LongestPattern)
+        return tr("The pattern is too long to search");
+    // The engine has compiled it already, and keeps it.
+    const QRegExp expression = engineExpression(pattern);
+    if (!expression.isValid())
+        return tr("Not a valid pattern: %1").arg(expression.errorString());
+    return tr("No verses found");
 }
 
 // "12 verses in 3 books": the result tree holds books, their chapters and, beneath those, the
@@ -221,7 +246,7 @@ void ResultTree::searchStarted()
 // than that nothing was found.
 void ResultTree::describe()
 {
-    QTreeWidget* tree = m_Results;
+    ResultsView* tree = m_Results;
     QStringList places;
     QStringList guesses;
     int books = 0;
@@ -238,11 +263,18 @@ void ResultTree::describe()
     }
 
     QString description;
+    QString summary;
     if (books == 0 && places.isEmpty()) {
-        description = m_Search->text().isEmpty() ? tr("No verses listed") : tr("No verses found");
+        description = emptyReason();
     } else if (books > 0) {
         description = ResultRows::hitCount(verses, books, tree->locale());
+        summary = description;
     }
+    m_Results->setRunning(false);
+    m_Results->setSummary(summary);
+    // Before the first search the tree is empty with nothing to explain.
+    const bool explained = books == 0 && places.isEmpty() && !m_Search->text().isEmpty();
+    m_Results->setEmptyNote(explained ? description : QString());
     if (!places.isEmpty()) {
         const QString offered = places.join(QStringLiteral("; "));
         description = description.isEmpty() ? offered : tr("%1. %2").arg(offered, description);

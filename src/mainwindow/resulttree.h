@@ -9,6 +9,7 @@
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
+class ResultsView;
 class VerseSearch;
 
 // What the reader does with the rows of the two trees beyond clicking them: Return in the search
@@ -24,8 +25,13 @@ class ResultTree : public QObject
 
 public:
     // p_Engine fills p_Results; p_Chapters is the chapter tree, whose rows are copied too.
-    ResultTree(QLineEdit* p_Search, QTreeWidget* p_Results, QTreeWidget* p_Chapters,
+    ResultTree(QLineEdit* p_Search, ResultsView* p_Results, QTreeWidget* p_Chapters,
                VerseSearch* p_Engine, QObject* p_Parent);
+
+    // What the text has where the reference typed next names no place ("Genesis 50 has 26
+    // verses"), said if the tree of its search stays empty; null for text that is no such
+    // reference. Set before the search starts.
+    void setMissingPlace(const QString& p_Note) { m_MissingPlace = p_Note; }
 
     // Return in the search field: the reference, or the first hit, then the next; Shift+Return
     // (p_Forward false) the one before.
@@ -50,9 +56,12 @@ private:
     bool openCurrent();
     void searchStarted();
     void describe();
+    // Why the tree of the text now in the field is empty.
+    QString emptyReason() const;
 
     QPointer<QLineEdit> m_Search;
-    QPointer<QTreeWidget> m_Results;
+    QPointer<ResultsView> m_Results;
+    QString m_MissingPlace;
     QPointer<QTreeWidget> m_Chapters;
     VerseSearch* m_Engine;
     QPointer<CopyMenu::Commands> m_Copy;

@@ -1,5 +1,7 @@
 #include "mainwindow.h"
+#include "missingplace.h"
 #include "resultrows.h"
+#include "resulttree.h"
 #include "scripturereference.h"
 #include "ui_mainwindow.h"
 #include "versesearch.h"
@@ -23,5 +25,8 @@ void MainWindow::findWord(QString p_Word)
     if (passages.isEmpty())
         for (const Passage& passage : findSlipPassages(p_Word, m_Books))
             guesses.append(ResultRows::guessRow(passage));
+    // A reference to a place the text lacks: the tree says what the text has, should the text
+    // find nothing as a pattern either.
+    m_Results->setMissingPlace(passages.isEmpty() ? missingPlace(p_Word, m_Books) : QString());
     m_Search->start(p_Word, m_Books, places, guesses);
 }
