@@ -187,7 +187,6 @@ void MatchFinder::work(const std::shared_ptr<Shared>& p_Shared)
         // Posted under the lock, so that the finder cannot go meanwhile; freed by the toolkit on
         // the finder's thread once delivered, in an order that ThreadSanitizer does not see.
         auto* news = new MatchesFound;
-        QUORVANE_HANDOVER_RELEASE(shared.finder);
-        QCoreApplication::postEvent(shared.finder, news);
+        postNews(shared.finder, news, shared.finder);
     }
 }

@@ -237,8 +237,7 @@ void SearchPool::deliver(State& p_State, const std::shared_ptr<Job>& p_Job, QVec
             // by the toolkit on the pool's thread once delivered; the toolkit's event queue
             // orders the two, with a lock that ThreadSanitizer does not see.
             auto* news = new HitsWaiting;
-            QUORVANE_HANDOVER_RELEASE(p_State.pool);
-            QCoreApplication::postEvent(p_State.pool, news);
+            postNews(p_State.pool, news, p_State.pool);
         }
     }
     p_Hits.clear();
