@@ -36,6 +36,11 @@ AudioALSADevice "null"
 LogLevel 0
 """
 
+# Runs a command in process and mount namespaces of its own, with /proc showing only them; it
+# ends with the command's parent (end_process stops the parent, and the command is told to end).
+ORCA_ALONE = ["unshare", "--user", "--map-current-user", "--pid", "--fork", "--mount-proc",
+              "--kill-child=SIGTERM"]
+
 # Orca's settings for a quiet, predictable run: no echo of typed characters or words (so that
 # what is typed does not crowd the record), no welcome message, no braille.
 ORCA_SETTINGS = """\
@@ -122,10 +127,16 @@ class ScreenReaderDesktop:
         if not wait_for(lambda: os.path.exists(socket), timeout=15):
             raise Failure("speech-dispatcher did not open its socket")
         self.debug_file = os.path.join(self.home.name, "orca-debug.out")
-        # Orca refuses to start while another Orca of the same user runs, on any display.
+        # Orca refuses to start while another Orca of the same user runs, on any display, and
+        # asked to replace it, it would stop the reader's own screen reader. It looks for one
+        # among the processes it can see, so the test's Orca runs in a process namespace of its
+        # own, where it sees only itself and what it starts: another run of the suite, or the
+        # screen reader of whoever runs it, is neither seen nor stopped. The user namespace
+        # (the same user inside) lets that be done without root.
         output = os.path.join(self.home.name, "orca-output.txt")
         with open(output, "w") as out:
-            orca = subprocess.Popen(["orca", "-u", prefs, "--debug-file", self.debug_file],
+            orca = subprocess.Popen(ORCA_ALONE + ["orca", "-u", prefs,
+                                                  "--debug-file", self.debug_file],
                                     env=self.env, stdout=out, stderr=subprocess.STDOUT)
         self.procs.append(orca)
         # The first lines of the debug file come before its buffer fills; the rest follows as
@@ -133,7 +144,7 @@ class ScreenReaderDesktop:
         if not wait_for(lambda: self.log() or orca.poll() is not None, timeout=30, interval=0.3) \
                 or orca.poll() is not None:
             with open(output, errors="replace") as out:
-                raise Failure("Orca did not start (another Orca of this user running?): %s"
+                raise Failure("Orca did not start: %s"
                               % out.read().strip())
         return self
 
