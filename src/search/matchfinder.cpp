@@ -1,5 +1,6 @@
 #include "matchfinder.h"
 
+#include "engineexpression.h"
 #include "searchplan.h"
 #include "threadhandover.h"
 
@@ -13,17 +14,17 @@ QVector<MatchSpan> findMatches(const QString& p_Pattern, const QString& p_Text,
                                const std::function<bool()>& p_Stop)
 {
     QVector<MatchSpan> spans;
-    const QRegExp regex = searchExpression(p_Pattern);
-    if (p_Pattern.isEmpty() || !regex.isValid())
+    const EngineExpression regex(matchingPattern(p_Pattern));
+    if (p_Pattern.isEmpty() || !regex->isValid())
         return spans;
     int from = 0;
     while (from <= p_Text.size()) {
         if (p_Stop && p_Stop())
             break;
-        const int at = regex.indexIn(p_Text, from);
+        const int at = regex->indexIn(p_Text, from);
         if (at < 0)
             break;
-        const int length = regex.matchedLength();
+        const int length = regex->matchedLength();
         if (length > 0) {
             spans.append({at, length});
             from = at + length;

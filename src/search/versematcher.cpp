@@ -1,5 +1,7 @@
 #include "versematcher.h"
 
+#include "engineexpression.h"
+
 #include <QRegExp>
 #include <QStringList>
 #include <algorithm>
@@ -76,8 +78,8 @@ bool VerseMatcher::run(const std::function<bool()>& p_Stop,
         return true;
     if (p_Stop())
         return false;
-    const QRegExp regex = engineExpression(m_Pattern);
-    if (!regex.isValid())
+    const EngineExpression regex(m_Pattern);
+    if (!regex->isValid())
         return true;
     const QVector<VerseIndex::Verse>& verses = m_Index->verses();
     const bool literal = m_Plan.kind == SearchPlan::Literal;
@@ -91,7 +93,7 @@ bool VerseMatcher::run(const std::function<bool()>& p_Stop,
         }
         if (p_Stop())
             return false;
-        if (entry.hasText && regex.indexIn(m_Index->text(verse), 0) >= 0)
+        if (entry.hasText && regex->indexIn(m_Index->text(verse), 0) >= 0)
             p_Hit(verse);
     }
     return true;
