@@ -2,7 +2,7 @@
 
 #include "engineexpression.h"
 #include "searchplan.h"
-#include "threadhandover.h"
+#include "threadwake.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -35,14 +35,6 @@ QVector<MatchSpan> findMatches(const QString& p_Pattern, const QString& p_Text,
     return spans;
 }
 
-namespace {
-
-// The news that a request's matches are there to take, posted by the thread to the finder.
-struct MatchesTag;
-using MatchesFound = NewsEvent<MatchesTag>;
-
-} // namespace
-
 // What the finder and one of its threads share. The thread keeps it alive for as long as it
 // runs, so the finder can leave it without waiting.
 struct MatchFinder::Shared
@@ -64,8 +56,9 @@ struct MatchFinder::Shared
     QVector<MatchSpan> spans;
 };
 
-MatchFinder::MatchFinder(QObject* p_Parent) : QObject(p_Parent)
+MatchFinder::MatchFinder(QObject* p_Parent) : QObject(p_Parent), m_Wake(new ThreadWake(this))
 {
+    connect(m_Wake, &ThreadWake::woken, this, &MatchFinder::takeFound);
     qRegisterMetaType<QVector<MatchSpan>>("QVector<MatchSpan>");
     startThread();
 }
@@ -131,25 +124,21 @@ void MatchFinder::cancel()
     m_Shared->waiting = false;
 }
 
-bool MatchFinder::event(QEvent* p_Event)
+void MatchFinder::takeFound()
 {
-    // Before anything of the event is read: it is one a thread made.
-    QUORVANE_HANDOVER_ACQUIRE(this);
-    if (p_Event->type() != MatchesFound::kind())
-        return QObject::event(p_Event);
     quint64 ticket = 0;
     QVector<MatchSpan> spans;
     {
         std::lock_guard<std::mutex> lock(m_Shared->mutex);
         // A request made since the matches were found wants none of them.
         if (m_Shared->foundTicket != m_Shared->ticket)
-            return true;
+            return;
         ticket = m_Shared->foundTicket;
         spans.swap(m_Shared->spans);
         m_Shared->foundTicket = 0;
     }
     emit found(ticket, spans);
-    return true;
+    return;
 }
 
 void MatchFinder::work(const std::shared_ptr<Shared>& p_Shared)
@@ -185,9 +174,7 @@ void MatchFinder::work(const std::shared_ptr<Shared>& p_Shared)
             continue;
         shared.foundTicket = ticket;
         shared.spans.swap(spans);
-        // Posted under the lock, so that the finder cannot go meanwhile; freed by the toolkit on
-        // the finder's thread once delivered, in an order that ThreadSanitizer does not see.
-        auto* news = new MatchesFound;
-        postNews(shared.finder, news, shared.finder);
+        // Under the lock, so that the finder cannot go meanwhile.
+        shared.finder->m_Wake->wake();
     }
 }

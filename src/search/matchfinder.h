@@ -36,6 +36,8 @@ QVector<MatchSpan> findMatches(const QString& p_Pattern, const QString& p_Text,
 // alone (up to MostLeft threads left running; past that, the request waits for the thread).
 // Deleting the finder leaves its thread the same way. A thread left holds its own share of what
 // it works on and touches nothing of the finder once it has left it (see EngineThread).
+class ThreadWake;
+
 class MatchFinder : public QObject
 {
     Q_OBJECT
@@ -58,10 +60,10 @@ signals:
     // Sent on the finder's own thread (the one it lives in), from its event loop.
     void found(quint64 p_Ticket, QVector<MatchSpan> p_Spans);
 
-protected:
-    bool event(QEvent* p_Event) override;
-
 private:
+    // Hands the matches found, if they are still wanted, to whoever listens to found().
+    void takeFound();
+
     struct Shared;
     static void work(const std::shared_ptr<Shared>& p_Shared);
     // Starts a thread with fresh shared state, leaving the one before, if any.
@@ -70,6 +72,7 @@ private:
     quint64 m_Ticket = 0;
     std::shared_ptr<Shared> m_Shared;
     EngineThread m_Thread;
+    ThreadWake* m_Wake;
 };
 
 Q_DECLARE_METATYPE(MatchSpan)

@@ -1,7 +1,7 @@
 #include "searchpool.h"
 
 #include "enginethread.h"
-#include "threadhandover.h"
+#include "threadwake.h"
 #include "versematcher.h"
 
 #include <QCoreApplication>
@@ -12,14 +12,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <vector>
-
-namespace {
-
-// The news that hits are there to take, posted by a worker to the pool's own thread.
-struct HitsTag;
-using HitsWaiting = NewsEvent<HitsTag>;
-
-} // namespace
 
 struct SearchPool::Job
 {
@@ -53,9 +45,11 @@ struct SearchPool::State
 };
 
 SearchPool::SearchPool(int p_ThreadsKept, QObject* p_Parent)
-    : QObject(p_Parent), m_State(std::make_shared<State>(qBound(1, p_ThreadsKept, MostThreads)))
+    : QObject(p_Parent), m_State(std::make_shared<State>(qBound(1, p_ThreadsKept, MostThreads))),
+      m_Wake(new ThreadWake(this))
 {
     m_State->pool = this;
+    connect(m_Wake, &ThreadWake::woken, this, &SearchPool::resultsReady);
 }
 
 SearchPool::~SearchPool()
@@ -233,22 +227,9 @@ void SearchPool::deliver(State& p_State, const std::shared_ptr<Job>& p_Job, QVec
         const bool notify = !p_State.notified && (p_Finished || !p_State.hits.isEmpty());
         if (notify) {
             p_State.notified = true;
-            // Posted under the lock, so that the pool cannot go meanwhile. Made here and freed
-            // by the toolkit on the pool's thread once delivered; the toolkit's event queue
-            // orders the two, with a lock that ThreadSanitizer does not see.
-            auto* news = new HitsWaiting;
-            postNews(p_State.pool, news, p_State.pool);
+            // Under the lock, so that the pool cannot go meanwhile.
+            p_State.pool->m_Wake->wake();
         }
     }
     p_Hits.clear();
-}
-
-bool SearchPool::event(QEvent* p_Event)
-{
-    // Before anything of the event is read: it may be one a worker made.
-    QUORVANE_HANDOVER_ACQUIRE(this);
-    if (p_Event->type() != HitsWaiting::kind())
-        return QObject::event(p_Event);
-    emit resultsReady();
-    return true;
 }

@@ -19,8 +19,10 @@ class VerseMatcher;
 // them to come out, and searches started meanwhile replace it unseen.
 //
 // Every member may be called from any thread. Hits are handed out by takeHits(); resultsReady()
-// says that there is something to take. It is sent on the pool's own thread: a worker posts the
-// news to it as an event.
+// says that there is something to take. It is sent on the pool's own thread, which a worker
+// wakes through a ThreadWake.
+class ThreadWake;
+
 class SearchPool : public QObject
 {
     Q_OBJECT
@@ -61,9 +63,6 @@ signals:
     // its event loop, once until takeHits() is next called.
     void resultsReady();
 
-protected:
-    bool event(QEvent* p_Event) override;
-
 private:
     struct Job;
     struct State;
@@ -77,6 +76,7 @@ private:
     // What the pool and its workers share; a worker keeps it for as long as it runs, so that the
     // pool can go without waiting.
     std::shared_ptr<State> m_State;
+    ThreadWake* m_Wake;
 };
 
 #endif // QUORVANE_SEARCHPOOL_H

@@ -1,7 +1,6 @@
 #ifndef QUORVANE_THREADHANDOVER_H
 #define QUORVANE_THREADHANDOVER_H
 
-#include <QCoreApplication>
 #include <QEvent>
 
 // Marks, for ThreadSanitizer, a hand-over between threads whose ordering it cannot see: one
@@ -44,20 +43,5 @@ public:
         return type;
     }
 };
-
-// Posts p_Event to p_Receiver, on the window's thread, from one of our worker threads, after
-// everything made for the receiver so far (told by QUORVANE_HANDOVER_RELEASE(p_HandOver)). The
-// toolkit keeps each thread's queue of posted events under a lock of that queue's own, inside
-// the uninstrumented library, and grows and shifts the queue there: two of our threads posting
-// at once (the search's worker and the marks' finder) would look to ThreadSanitizer like a race
-// between the two posts. Every post from our threads goes through here, and states that order.
-inline void postNews(QObject* p_Receiver, QEvent* p_Event, const void* p_HandOver)
-{
-    static const char queue = 0;
-    QUORVANE_HANDOVER_RELEASE(const_cast<void*>(p_HandOver));
-    QUORVANE_HANDOVER_ACQUIRE(const_cast<char*>(&queue));
-    QCoreApplication::postEvent(p_Receiver, p_Event);
-    QUORVANE_HANDOVER_RELEASE(const_cast<char*>(&queue));
-}
 
 #endif // QUORVANE_THREADHANDOVER_H
