@@ -13,18 +13,26 @@
 QVector<MatchSpan> findMatches(const QString& p_Pattern, const QString& p_Text,
                                const std::function<bool()>& p_Stop)
 {
+    if (p_Pattern.isEmpty())
+        return QVector<MatchSpan>();
+    return findMatches(readiedExpression(matchingPattern(p_Pattern)), p_Text, p_Stop);
+}
+
+QVector<MatchSpan> findMatches(const QRegExp& p_Expression, const QString& p_Text,
+                               const std::function<bool()>& p_Stop)
+{
     QVector<MatchSpan> spans;
-    const EngineExpression regex(matchingPattern(p_Pattern));
-    if (p_Pattern.isEmpty() || !regex->isValid())
+    const QRegExp regex = p_Expression;
+    if (regex.isEmpty() || !regex.isValid())
         return spans;
     int from = 0;
     while (from <= p_Text.size()) {
         if (p_Stop && p_Stop())
             break;
-        const int at = regex->indexIn(p_Text, from);
+        const int at = regex.indexIn(p_Text, from);
         if (at < 0)
             break;
-        const int length = regex->matchedLength();
+        const int length = regex.matchedLength();
         if (length > 0) {
             spans.append({at, length});
             from = at + length;
@@ -49,7 +57,7 @@ struct MatchFinder::Shared
     // Whether the thread is working on a request (inside a call of the engine, or between two).
     bool busy = false;
     quint64 ticket = 0;
-    QString pattern;
+    QRegExp expression;
     QString text;
     // The matches of request foundTicket, until the finder takes them.
     quint64 foundTicket = 0;
@@ -109,7 +117,8 @@ quint64 MatchFinder::find(const QString& p_Pattern, const QString& p_Text)
         // Copies of their own: a thread left inside a call drops its strings after the window
         // may have gone, and the window's toolkit frees what it shares of them in code that
         // ThreadSanitizer does not see; copies keep the two apart.
-        m_Shared->pattern = QString(p_Pattern.constData(), p_Pattern.size());
+        m_Shared->expression =
+            p_Pattern.isEmpty() ? QRegExp() : readiedExpression(matchingPattern(p_Pattern));
         m_Shared->text = QString(p_Text.constData(), p_Text.size());
         m_Shared->waiting = true;
     }
@@ -146,7 +155,7 @@ void MatchFinder::work(const std::shared_ptr<Shared>& p_Shared)
     Shared& shared = *p_Shared;
     for (;;) {
         quint64 ticket = 0;
-        QString pattern;
+        QRegExp expression;
         QString text;
         {
             std::unique_lock<std::mutex> lock(shared.mutex);
@@ -157,16 +166,16 @@ void MatchFinder::work(const std::shared_ptr<Shared>& p_Shared)
             shared.waiting = false;
             shared.busy = true;
             ticket = shared.ticket;
-            // Copied under the lock: the strings themselves are shared with the asking thread
-            // from here on, which Qt's reference counting allows.
-            pattern = shared.pattern;
+            // Copied under the lock: the text and the expression's engine are shared with the
+            // asking thread from here on, which Qt's reference counting allows.
+            expression = shared.expression;
             text = shared.text;
         }
         const auto superseded = [&shared, ticket]() {
             std::lock_guard<std::mutex> lock(shared.mutex);
             return shared.ticket != ticket;
         };
-        QVector<MatchSpan> spans = findMatches(pattern, text, superseded);
+        QVector<MatchSpan> spans = findMatches(expression, text, superseded);
         std::lock_guard<std::mutex> lock(shared.mutex);
         if (shared.stopping)
             return;

@@ -20,6 +20,8 @@ VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QStr
         // milliseconds (a required "e" holds all but a few verses), and the engine has to follow
         // anyway.
         m_AnsweredAtOnce = index.verses().isEmpty();
+        if (!m_AnsweredAtOnce)
+            m_Engine = readiedExpression(m_Pattern);
         return;
     case SearchPlan::Literal:
         break;
@@ -31,6 +33,8 @@ VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QStr
     m_AnsweredAtOnce = !m_Plan.engineAllowed || index.unplainVerses().isEmpty();
     if (m_AnsweredAtOnce)
         m_Answer.swap(m_WordVerses);
+    else
+        m_Engine = readiedExpression(m_Pattern);
 }
 
 QVector<int> VerseMatcher::versesHolding(const QStringList& p_Literals) const
@@ -78,8 +82,8 @@ bool VerseMatcher::run(const std::function<bool()>& p_Stop,
         return true;
     if (p_Stop())
         return false;
-    const EngineExpression regex(m_Pattern);
-    if (!regex->isValid())
+    const QRegExp regex = m_Engine;
+    if (!regex.isValid())
         return true;
     const QVector<VerseIndex::Verse>& verses = m_Index->verses();
     const bool literal = m_Plan.kind == SearchPlan::Literal;
@@ -93,7 +97,7 @@ bool VerseMatcher::run(const std::function<bool()>& p_Stop,
         }
         if (p_Stop())
             return false;
-        if (entry.hasText && regex->indexIn(m_Index->text(verse), 0) >= 0)
+        if (entry.hasText && regex.indexIn(m_Index->text(verse), 0) >= 0)
             p_Hit(verse);
     }
     return true;

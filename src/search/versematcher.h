@@ -4,6 +4,7 @@
 #include "searchplan.h"
 #include "verseindex.h"
 
+#include <QRegExp>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -46,6 +47,8 @@ private:
     std::shared_ptr<const VerseIndex> m_Index;
     QString m_Pattern; // under the matching rule
     SearchPlan m_Plan;
+    // Made where the matcher is made; each run takes a copy of its own (readiedExpression).
+    QRegExp m_Engine;
     bool m_AnsweredAtOnce = true;
     QVector<int> m_Answer;
     // A plain word's verses for the engine, found at once since its answer may be among them.
