@@ -13,8 +13,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -71,6 +73,9 @@ private slots:
     void passageToItsEnd_data();
     void passageToItsEnd();
     void chapterRowReadByTheKey();
+    void wordBeingReadIsMarked_data();
+    void wordBeingReadIsMarked();
+    void wordMarkSwitchedOff();
 
 private:
     void press(const char* p_Command);
@@ -79,6 +84,15 @@ private:
         return m_Window->findChild<QAction*>(QLatin1String(p_Name));
     }
     QLabel* statusLine() const { return ui->reading_label; }
+    // The word the page marks as being read, or nothing.
+    QString markedWord() const
+    {
+        static const QRegularExpression word(
+            QStringLiteral("text-decoration:underline\"[^>]*>([^<]*)</span>"));
+        if (ui->text_label->textFormat() != Qt::RichText)
+            return QString();
+        return word.match(ui->text_label->text()).captured(1);
+    }
     void makeWindow();
     void goTo(const QString& p_Reference);
     // Opens the context menu of p_Widget from the keyboard and picks the entry p_Entry; returns
@@ -924,6 +938,87 @@ void TestReadAloud::chapterRowReadByTheKey()
     QCOMPARE(shownName(), QStringLiteral("John 2:1"));
     QVERIFY2(s_Engine->said.constFirst().startsWith(QStringLiteral("John 2. ")),
              qPrintable(s_Engine->said.constFirst()));
+}
+
+// The word the engine says it is at is marked in the verse shown: its place in what is said is
+// found in the verse's text, past a chapter's name said first and across the lines of poetry,
+// and in the part said after a resume; the chapter's name itself marks nothing.
+void TestReadAloud::wordBeingReadIsMarked_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QList<int>>("words");
+    QTest::addColumn<QStringList>("marked");
+
+    QTest::newRow("mid-chapter") << "John 3:16" << QList<int>({0, 4, 8})
+                                 << QStringList({"For", "God", "so"});
+    // "John 4. Therefore when ..."
+    QTest::newRow("the chapter's name first") << "John 3:36" << QList<int>({-2, 0, 5, 8, 18})
+                                              << QStringList({"", "", "Therefore", "when"});
+    // "Beloved, Let him kiss me ...": the line's end became ", ".
+    QTest::newRow("across a line of poetry")
+        << "Song 1:2" << QList<int>({0, 9, 13}) << QStringList({"Beloved", "Let", "him"});
+    // Paused at "so", resumed: "so loved ..." is said, its words counted from there.
+    QTest::newRow("after a resume")
+        << "John 3:16" << QList<int>({8, -1, 3}) << QStringList({"so", "loved"});
+}
+
+void TestReadAloud::wordBeingReadIsMarked()
+{
+    QFETCH(QString, start);
+    QFETCH(QList<int>, words);
+    QFETCH(QStringList, marked);
+
+    goTo(start);
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(markedWord(), QString());
+    QStringList seen;
+    for (int word : words) {
+        if (word == -1) {
+            press("pause_reading_action");
+            // Paused, the mark stays where the reading will go on.
+            QCOMPARE(markedWord(), seen.constLast());
+            press("pause_reading_action");
+            continue;
+        }
+        if (word == -2) {
+            // The verse after: its own first word.
+            s_Engine->finish();
+            continue;
+        }
+        s_Engine->word(word);
+        seen << markedWord();
+    }
+    QCOMPARE(seen, marked);
+    // The verse's text is still all there, the word marked within it.
+    const BibleElement* shown = MainWindowInspector(*m_Window).currentVerse();
+    QTextDocument document;
+    document.setHtml(ui->text_label->text());
+    QCOMPARE(document.toPlainText().simplified(), shown->getText(0).simplified());
+    // Stopped, the mark goes.
+    QTest::keyClick(ui->search_edit, Qt::Key_Escape);
+    QCOMPARE(markedWord(), QString());
+    QCOMPARE(ui->text_label->textFormat(), Qt::PlainText);
+}
+
+// "Mark the Word Being Read" off: the verse stays plain, the reading goes on from the words as
+// before; on again, the word being read is marked once more.
+void TestReadAloud::wordMarkSwitchedOff()
+{
+    goTo(QStringLiteral("John 3:16"));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    s_Engine->word(4);
+    QCOMPARE(markedWord(), QStringLiteral("God"));
+    QAction* choice = command("mark_word_action");
+    QVERIFY(choice && choice->isCheckable() && choice->isChecked());
+    choice->trigger();
+    QCOMPARE(ui->text_label->textFormat(), Qt::PlainText);
+    QCOMPARE(ui->text_label->text(), John316);
+    s_Engine->word(8);
+    QCOMPARE(markedWord(), QString());
+    s_Engine->cutOff();
+    QCOMPARE(s_Engine->said.constLast(), John316.mid(8));
+    choice->trigger();
+    QCOMPARE(markedWord(), QStringLiteral("so"));
 }
 
 QTEST_MAIN(TestReadAloud)

@@ -85,6 +85,9 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     connect(m_ReadingAloud.get(), &ReadingAloud::told, m_Assistive.get(), &AssistiveReport::say);
     connect(m_ReadingAloud.get(), &ReadingAloud::speakingChanged, m_Assistive.get(),
             &AssistiveReport::setReadingAloud);
+    // The page marks the word being read, where the engine tells it.
+    connect(m_ReadingAloud.get(), &ReadingAloud::wordBeingRead, m_Page.get(),
+            &ReadingPage::markWord);
     // The foot of the page shows that the text is read aloud and how to stop it, or why it
     // cannot be, for a reader who does not hear the spoken status.
     connect(m_ReadingAloud.get(), &ReadingAloud::statusChanged, ui->reading_label,

@@ -183,6 +183,15 @@ void ReadingAloud::makeCommands(QWidget* p_Window)
     }
     m_Options->addSeparator();
 
+    QAction* markWords = m_Options->addAction(tr("Mark the Word Being Read"));
+    markWords->setObjectName(QStringLiteral("mark_word_action"));
+    markWords->setCheckable(true);
+    markWords->setChecked(true);
+    connect(markWords, &QAction::toggled, this, [this](bool p_On) {
+        m_MarkWords = p_On;
+        markWord(p_On ? m_Resume : -1);
+    });
+
     m_ChapterEndAction = m_Options->addAction(tr("Stop at the End of the Chapter"));
     m_ChapterEndAction->setObjectName(QStringLiteral("chapter_end_action"));
     m_ChapterEndAction->setCheckable(true);
@@ -266,6 +275,7 @@ void ReadingAloud::stop()
         return;
     m_Reading = false;
     m_Paused = false;
+    emit wordBeingRead(m_Verse, -1, 0);
     m_Verse = nullptr;
     m_StartWatch->stop();
     m_Engine->stop();
@@ -456,6 +466,7 @@ void ReadingAloud::read()
     m_Spoken = spokenText(m_Verse, m_Lead.isEmpty() ? chapter : nullptr);
     if (!m_Lead.isEmpty())
         m_Spoken = tr("%1. %2").arg(m_Lead, m_Spoken);
+    m_TextStart = m_Spoken.size() - spokenText(m_Verse, nullptr).size();
     m_Lead.clear();
     m_From = 0;
     m_Resume = 0;
@@ -487,6 +498,35 @@ void ReadingAloud::wordReached(int p_Position)
         return;
     m_StartWatch->stop();
     m_Resume = qBound(m_From, m_From + p_Position, int(m_Spoken.size()));
+    markWord(m_Resume);
+}
+
+// What is said for a verse has its words in the order of the verse's text, each one whole (a
+// line's end becomes a space, or a comma after the line's last word): the n-th word said after
+// the chapter's name or reference is the n-th word of the text.
+void ReadingAloud::markWord(int p_Position)
+{
+    if (!m_MarkWords || !m_Verse || p_Position < m_TextStart) {
+        emit wordBeingRead(m_Verse, -1, 0);
+        return;
+    }
+    auto startsWord = [](const QString& p_Text, int p_At) {
+        return !p_Text.at(p_At).isSpace() && (p_At == 0 || p_Text.at(p_At - 1).isSpace());
+    };
+    int words = 0;
+    for (int i = m_TextStart; i <= p_Position && i < m_Spoken.size(); ++i)
+        words += startsWord(m_Spoken, i) ? 1 : 0;
+    const QString text = m_Verse->textCount() > 0 ? m_Verse->getText(0) : QString();
+    for (int i = 0; i < text.size(); ++i) {
+        if (!startsWord(text, i) || --words > 0)
+            continue;
+        int end = i;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        emit wordBeingRead(m_Verse, i, end - i);
+        return;
+    }
+    emit wordBeingRead(m_Verse, -1, 0);
 }
 
 void ReadingAloud::didNotStart()

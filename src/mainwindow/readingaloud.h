@@ -86,6 +86,9 @@ signals:
     // What the reader is to be told (a screen reader speaks it).
     void told(const QString& p_Message);
     void readingChanged(bool p_Reading);
+    // The word at p_Start, p_Length characters long, of p_Verse's text is being read (a negative
+    // p_Start: none is, or none is to be marked).
+    void wordBeingRead(const BibleElement* p_Verse, int p_Start, int p_Length);
     // Whether the program's voice is reading: reading and not paused.
     void speakingChanged(bool p_Speaking);
     // What the window's status line is to show: that it is reading and how to stop, that it is
@@ -106,6 +109,8 @@ private:
     void engineChanged();
     void begun();
     void wordReached(int p_Position);
+    // Tells which word of the verse's text the voice is at, from its place in what is said.
+    void markWord(int p_Position);
     void didNotStart();
     void setSleep(int p_Minutes);
     // Stops and tells why, on the status line too.
@@ -141,6 +146,9 @@ private:
     QString m_Spoken;
     int m_From = 0;
     int m_Resume = 0;
+    // Where the verse's own text starts in what is said (after its chapter's name or reference).
+    int m_TextStart = 0;
+    bool m_MarkWords = true;
     // Said before the next verse's text, in place of its chapter's name: the reference of a
     // verse the reader opened while reading.
     QString m_Lead;

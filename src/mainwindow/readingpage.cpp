@@ -41,18 +41,42 @@ QString escaped(const QString& p_Text)
     return text;
 }
 
-QString markedText(const QString& p_Text, const QVector<MatchSpan>& p_Spans)
+// The word being read aloud: underlined on a paler paper of its own, beside the search's marks,
+// which it may fall inside of.
+const QString WordStart = QStringLiteral("<span style=\"background-color:#d9ecff; color:#000000; "
+                                         "text-decoration:underline\">");
+
+// The verse as rich text with its matches marked, and the word p_Word (start, length; none when
+// the start is negative) marked in its own style.
+QString markedText(const QString& p_Text, const QVector<MatchSpan>& p_Spans, QPair<int, int> p_Word)
 {
-    QString html = QStringLiteral("<div style=\"white-space:pre-wrap\">");
+    // Each character's marks: 1 a match, 2 the word being read.
+    QVector<int> marks(p_Text.size(), 0);
     int at = 0;
     for (const MatchSpan& span : p_Spans) {
         if (span.start < at || span.start + span.length > p_Text.size())
             continue;
-        html += escaped(p_Text.mid(at, span.start - at));
-        html += MarkStart + escaped(p_Text.mid(span.start, span.length)) + MarkEnd;
+        for (int i = span.start; i < span.start + span.length; ++i)
+            marks[i] |= 1;
         at = span.start + span.length;
     }
-    html += escaped(p_Text.mid(at));
+    if (p_Word.first >= 0 && p_Word.first + p_Word.second <= p_Text.size()) {
+        for (int i = p_Word.first; i < p_Word.first + p_Word.second; ++i)
+            marks[i] |= 2;
+    }
+    QString html = QStringLiteral("<div style=\"white-space:pre-wrap\">");
+    for (int start = 0; start < p_Text.size();) {
+        int end = start;
+        while (end < p_Text.size() && marks[end] == marks[start])
+            ++end;
+        const QString run = escaped(p_Text.mid(start, end - start));
+        const int mark = marks[start];
+        html += mark == 0
+                    ? run
+                    : (mark & 1 ? MarkStart : QString()) + (mark & 2 ? WordStart : QString()) +
+                          run + (mark & 2 ? MarkEnd : QString()) + (mark & 1 ? MarkEnd : QString());
+        start = end;
+    }
     html += QStringLiteral("</div>");
     return html;
 }
@@ -132,6 +156,7 @@ void ReadingPage::show(const BibleElement* p_Verse)
     m_Text->setText(QString());
     m_Reference->setText(QString());
     m_Shown = p_Verse;
+    m_Word = {-1, 0};
     if (p_Verse) {
         m_Reference->setText(p_Verse->getName());
         m_Text->setText(p_Verse->textCount() > 0 ? p_Verse->getText(0) : QString());
@@ -162,7 +187,7 @@ void ReadingPage::followSearch(const QString& p_Pattern)
     if (!m_Shown || m_MarkedVerse != m_Shown)
         return;
     dropMarks();
-    m_Text->setText(shownText());
+    showText();
     markMatches(p_Pattern);
 }
 
@@ -170,8 +195,31 @@ void ReadingPage::showMarks(quint64 p_Ticket, const QVector<MatchSpan>& p_Spans)
 {
     if (p_Ticket != m_MarkTicket || !m_MarkedVerse || m_MarkedVerse != m_Shown || p_Spans.isEmpty())
         return;
+    m_Spans = p_Spans;
+    showText();
+}
+
+void ReadingPage::markWord(const BibleElement* p_Verse, int p_Start, int p_Length)
+{
+    if (!p_Verse || p_Verse != m_Shown)
+        return;
+    const QPair<int, int> word(p_Start, p_Length);
+    if (word == m_Word)
+        return;
+    m_Word = word;
+    showText();
+}
+
+// The verse shown plain, or with its marks: the search's, the word being read.
+void ReadingPage::showText()
+{
+    if (m_Spans.isEmpty() && m_Word.first < 0) {
+        m_Text->setTextFormat(Qt::PlainText);
+        m_Text->setText(shownText());
+        return;
+    }
     m_Text->setTextFormat(Qt::RichText);
-    m_Text->setText(markedText(shownText(), p_Spans));
+    m_Text->setText(markedText(shownText(), m_Spans, m_Word));
 }
 
 // Whatever is shown next is shown plain, and marks still being looked for are not wanted.
@@ -179,6 +227,7 @@ void ReadingPage::dropMarks()
 {
     m_MarkTicket = 0;
     m_MarkedVerse = nullptr;
+    m_Spans.clear();
     m_Marks->cancel();
     m_Text->setTextFormat(Qt::PlainText);
 }

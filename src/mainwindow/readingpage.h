@@ -2,17 +2,16 @@
 #define QUORVANE_READINGPAGE_H
 
 #include "copymenu.h"
+#include "matchfinder.h"
 
 #include <QObject>
+#include <QPair>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QVector>
 
-struct MatchSpan;
-
 class BibleElement;
-class MatchFinder;
 class QAbstractScrollArea;
 class QLabel;
 class QWidget;
@@ -37,6 +36,9 @@ public:
     // A search for p_Pattern has started: a verse shown with the marks of a search is marked for
     // this one instead, and shown plain when p_Pattern is empty. A verse shown plain stays so.
     void followSearch(const QString& p_Pattern);
+    // Marks the word at p_Start, p_Length characters long, of p_Verse's text as the one being
+    // read aloud, if p_Verse is shown; a negative p_Start takes the mark away.
+    void markWord(const BibleElement* p_Verse, int p_Start, int p_Length);
     // The text of the verse shown, without marks; empty while none is shown.
     QString shownText() const;
     // The verse shown, or none.
@@ -57,6 +59,7 @@ private:
     bool rightClick(QObject* p_Watched, QEvent* p_Event);
     void showMarks(quint64 p_Ticket, const QVector<MatchSpan>& p_Spans);
     void dropMarks();
+    void showText();
     void zoomText(int p_Steps);
     void setTextSize(int p_Step);
 
@@ -70,6 +73,9 @@ private:
     MatchFinder* m_Marks = nullptr;
     quint64 m_MarkTicket = 0;
     const BibleElement* m_MarkedVerse = nullptr;
+    QVector<MatchSpan> m_Spans;
+    // The word being read aloud: start and length in the verse's text; none: a negative start.
+    QPair<int, int> m_Word{-1, 0};
 
     // The size of the type: an index into the sizes it takes (readingpage.cpp).
     int m_TextSize = 0;
