@@ -21,6 +21,7 @@
 #include <QShortcut>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
@@ -128,7 +129,10 @@ private slots:
     void emptyTreeSaysWhy_data();
     void emptyTreeSaysWhy();
     void countsOnScreen();
+    void countsBesideRowNames();
+    void hitTooltipMarksTheMatch();
     void runningSignComesAndGoes();
+    void searchFieldSaysWhatItTakes();
     void longRangeTypedKeyByKey();
     void steppingGoesOnFromReference();
     void steppingGoesOnFromHit();
@@ -637,6 +641,86 @@ void TestReadingAids::countsOnScreen()
     QVERIFY(!tree->viewport()->geometry().intersects(summaryStrip(tree)));
     type(QStringLiteral("zzzzq"));
     QVERIFY(tree->summaryShown().isEmpty());
+}
+
+// Each book's and chapter's row of hits carries its number of hits, which its delegate draws at
+// the row's end; the row's text stays the name.
+void TestReadingAids::countsBesideRowNames()
+{
+    type(QStringLiteral("God's Spirit"));
+    ResultsView* tree = ui->found_tree;
+    QVERIFY(tree->topLevelItemCount() > 1);
+    int total = 0;
+    for (int b = 0; b < tree->topLevelItemCount(); ++b) {
+        QTreeWidgetItem* book = tree->topLevelItem(b);
+        int inBook = 0;
+        for (int c = 0; c < book->childCount(); ++c) {
+            QTreeWidgetItem* chapter = book->child(c);
+            QCOMPARE(chapter->data(0, ResultRows::HitCountRole).toInt(), chapter->childCount());
+            // The row's text is the chapter's name alone, as its verses name it.
+            QCOMPARE(chapter->text(0), chapter->child(0)->text(0).section(QLatin1Char(':'), 0, 0));
+            inBook += chapter->childCount();
+        }
+        QCOMPARE(book->data(0, ResultRows::HitCountRole).toInt(), inBook);
+        total += inBook;
+    }
+    QVERIFY(tree->summaryShown().startsWith(QString::number(total) + " verse"));
+
+    // Drawn: the row looks otherwise without its count.
+    QTreeWidgetItem* book = tree->topLevelItem(0);
+    const QString name = book->text(0);
+    const QRect row = tree->visualItemRect(book);
+    const QImage withCount = tree->viewport()->grab(row).toImage();
+    const QVariant count = book->data(0, ResultRows::HitCountRole);
+    book->setData(0, ResultRows::HitCountRole, QVariant());
+    const QImage withoutCount = tree->viewport()->grab(row).toImage();
+    book->setData(0, ResultRows::HitCountRole, count);
+    QVERIFY(withCount != withoutCount);
+    QCOMPARE(tree->viewport()->grab(row).toImage(), withCount);
+    QCOMPARE(book->text(0), name);
+}
+
+// Resting the pointer on a hit shows its verse, and then what the search found in it marked.
+void TestReadingAids::hitTooltipMarksTheMatch()
+{
+    type(QStringLiteral("God's Spirit"));
+    ResultsView* tree = ui->found_tree;
+    const QList<QTreeWidgetItem*> rows =
+        tree->findItems(QStringLiteral("Genesis 1:2"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(rows.size(), 1);
+    tree->expandAll();
+    QWidget* viewport = tree->viewport();
+    const QPoint at = tree->visualItemRect(rows.first()).center();
+    QHelpEvent rest(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &rest);
+    QVERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().contains(QStringLiteral("Genesis 1:2")));
+    QVERIFY(QToolTip::text().contains(QStringLiteral("the surface of the waters")));
+    QTRY_VERIFY(QToolTip::text().contains(QStringLiteral("background-color")));
+    QTextDocument tip;
+    tip.setHtml(QToolTip::text());
+    QVERIFY(tip.toPlainText().contains(QStringLiteral("God\u2019s Spirit")));
+    static const QRegularExpression mark(QStringLiteral("<span style=\"[^\"]*\">(.*?)</span>"));
+    const QRegularExpressionMatch marked = mark.match(QToolTip::text());
+    QVERIFY(marked.hasMatch());
+    QCOMPARE(marked.captured(1), QStringLiteral("God\u2019s Spirit"));
+    QToolTip::hideText();
+}
+
+// The empty field says, in the grey of a placeholder, that it takes references as well, and a
+// screen reader hears it as the field's description.
+void TestReadingAids::searchFieldSaysWhatItTakes()
+{
+    QLineEdit* field = ui->search_edit;
+    field->clear();
+    const QString placeholder = field->placeholderText();
+    QCOMPARE(placeholder, QStringLiteral("Search, or go to John 3:16"));
+    QVERIFY(field->accessibleDescription().startsWith(placeholder));
+    const QImage empty = field->grab().toImage();
+    field->setPlaceholderText(QString());
+    const QImage blank = field->grab().toImage();
+    field->setPlaceholderText(placeholder);
+    QVERIFY(empty != blank);
 }
 
 // While a slow pattern runs, the summary line says that the search is still running, and the

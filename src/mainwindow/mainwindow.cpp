@@ -56,9 +56,12 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     m_Frame.reset(new WindowFrame(
         this, ui->backgroung_label, {ui->help_button, ui->minimize_button, ui->close_button},
         {ui->book_box, ui->minimize_button, ui->help_button, ui->close_button}));
-    // Rows of either tree keep their chapter and verse number when their name is cut short.
+    // Rows of either tree keep their chapter and verse number when their name is cut short; a
+    // hit's tooltip marks what the search found.
     ui->contents_list->setItemDelegate(new RowNameDelegate(ui->contents_list));
-    ui->found_tree->setItemDelegate(new RowNameDelegate(ui->found_tree));
+    auto* hitRows = new RowNameDelegate(ui->found_tree);
+    ui->found_tree->setItemDelegate(hitRows);
+    connect(m_Search.get(), &VerseSearch::started, hitRows, &RowNameDelegate::setQuery);
 
     // The verse shown: reading aloud starts and goes on from it, and it is announced.
     connect(m_Page.get(), &ReadingPage::verseShown, m_ReadingAloud.get(),

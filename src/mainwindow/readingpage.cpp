@@ -83,6 +83,11 @@ QString markedText(const QString& p_Text, const QVector<MatchSpan>& p_Spans, QPa
 
 } // namespace
 
+QString markedVerseHtml(const QString& p_Text, const QVector<MatchSpan>& p_Spans)
+{
+    return markedText(p_Text, p_Spans, qMakePair(-1, 0));
+}
+
 ReadingPage::ReadingPage(QLabel* p_Reference, QLabel* p_Text, QAbstractScrollArea* p_Area,
                          QWidget* p_Window)
     : QObject(p_Window), m_Reference(p_Reference), m_Text(p_Text), m_Area(p_Area),

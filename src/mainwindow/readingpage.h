@@ -16,6 +16,10 @@ class QAbstractScrollArea;
 class QLabel;
 class QWidget;
 
+// A verse as rich text with p_Spans of it marked, as the page shows a hit: everything of the verse
+// escaped, its line breaks kept.
+QString markedVerseHtml(const QString& p_Text, const QVector<MatchSpan>& p_Spans);
+
 // The reading page: the verse's reference and text in their two labels, shown plain or with the
 // search's matches marked (looked for on a thread of their own, so that the verse shows at once
 // and gains its marks a moment later), the size of the type (Ctrl+plus, Ctrl+minus, Ctrl+0 and

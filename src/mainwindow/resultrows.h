@@ -31,6 +31,9 @@ constexpr int PassageVersesRole = Qt::UserRole + 4;
 constexpr int PassageChaptersRole = Qt::UserRole + 5;
 // A place's own row that offers a guess at what was meant (true), rather than what was typed.
 constexpr int GuessRole = Qt::UserRole + 6;
+// A book's or a chapter's row of hits: how many hits it holds (int), which the row's delegate
+// draws beside its name; the row's text stays the name.
+constexpr int HitCountRole = Qt::UserRole + 7;
 
 enum class RowKind {
     None,

@@ -1,6 +1,7 @@
 #include "versesearch.h"
 
 #include "bibleelement.h"
+#include "resultrows.h"
 #include "verseindex.h"
 #include "versematcher.h"
 
@@ -33,8 +34,8 @@ VerseSearch::VerseSearch(QTreeWidget* p_Tree, QObject* p_Parent) : QObject(p_Par
 
 VerseSearch::~VerseSearch()
 {
-    // The pool's workers are left to end alone. An index still being prepared reads the elements, which
-    // must outlive it: wait for it here, while its owner still holds them.
+    // The pool's workers are left to end alone. An index still being prepared reads the elements,
+    // which must outlive it: wait for it here, while its owner still holds them.
     if (m_Prepared.valid())
         m_Prepared.wait();
     qDeleteAll(m_Discarded);
@@ -210,7 +211,15 @@ void VerseSearch::appendItems(const QElapsedTimer& p_Clock, int p_Minimum)
         QTreeWidgetItem* const shownBook = m_BookItem;
         QTreeWidgetItem* const shownChapter = m_ChapterItem;
 
+        // A row's count is set as the row is left, and, for the rows the next chunk goes on
+        // with, at the chunk's end: once per row and chunk.
+        auto countBook = [&]() {
+            if (m_BookItem)
+                m_BookItem->setData(0, ResultRows::HitCountRole, m_BookHits);
+        };
         auto closeChapter = [&]() {
+            if (m_ChapterItem && !verses.isEmpty())
+                m_ChapterItem->setData(0, ResultRows::HitCountRole, m_ChapterHits);
             if (!verses.isEmpty()) {
                 if (m_ChapterItem == shownChapter)
                     versesOfShownChapter = verses;
@@ -224,7 +233,9 @@ void VerseSearch::appendItems(const QElapsedTimer& p_Clock, int p_Minimum)
             const VerseIndex::Verse& verse = all.at(m_Hits.at(h));
             if (verse.book != m_Book) {
                 closeChapter();
+                countBook();
                 m_BookItem = newItem(m_Index->book(verse.book)->getName());
+                m_BookHits = 0;
                 books.append(m_BookItem);
                 ++m_TreeItems;
                 m_Book = verse.book;
@@ -233,6 +244,7 @@ void VerseSearch::appendItems(const QElapsedTimer& p_Clock, int p_Minimum)
             if (verse.chapter != m_Chapter) {
                 closeChapter();
                 m_ChapterItem = newItem(m_Index->chapter(verse.chapter)->getName());
+                m_ChapterHits = 0;
                 ++m_TreeItems;
                 if (m_BookItem == shownBook)
                     chaptersOfShownBook.append(m_ChapterItem);
@@ -246,8 +258,11 @@ void VerseSearch::appendItems(const QElapsedTimer& p_Clock, int p_Minimum)
             if (verse.element->textCount() > 0)
                 item->setData(0, Qt::AccessibleDescriptionRole, verse.element->getText(0));
             verses.append(item);
+            ++m_BookHits;
+            ++m_ChapterHits;
         }
         closeChapter();
+        countBook();
         m_TreeItems += end - m_Shown;
         m_Shown = end;
 

@@ -103,6 +103,9 @@ private:
     QTreeWidgetItem* m_ChapterItem = nullptr;
     int m_Book = -1;
     int m_Chapter = -1;
+    // The hits shown so far in those two rows.
+    int m_BookHits = 0;
+    int m_ChapterHits = 0;
     // Items in the tree now shown.
     int m_TreeItems = 0;
     // Items of earlier trees, detached and not yet freed, and how many items they hold.
