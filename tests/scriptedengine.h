@@ -26,11 +26,12 @@ public:
     {
         said.append(p_Text);
         rates.append(rate());
-        voices.append(voice());
+        voicesUsed.append(voice());
         setState(State::Speaking);
         if (!mute)
             emit begun();
     }
+    QList<Voice> voices() const override { return offered; }
     bool retry() override
     {
         if (isAvailable() || !comesBack)
@@ -61,9 +62,10 @@ public:
     void word(int p_Position) { emit wordReached(p_Position); }
 
     QStringList said;
+    QList<Voice> offered;
     // The rate and voice each text was given with.
     QList<int> rates;
-    QStringList voices;
+    QStringList voicesUsed;
     int stops = 0;
     int retries = 0;
     // Whether a text given is never heard, and whether a lost engine can be had again.

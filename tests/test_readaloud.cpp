@@ -76,6 +76,7 @@ private slots:
     void wordBeingReadIsMarked_data();
     void wordBeingReadIsMarked();
     void wordMarkSwitchedOff();
+    void voiceChoice();
 
 private:
     void press(const char* p_Command);
@@ -1019,6 +1020,51 @@ void TestReadAloud::wordMarkSwitchedOff()
     QCOMPARE(s_Engine->said.constLast(), John316.mid(8));
     choice->trigger();
     QCOMPARE(markedWord(), QStringLiteral("so"));
+}
+
+// The engine's voices in the menu, the text's language first and the others beneath by language;
+// the one chosen is said and speaks from the next verse on; "Default Voice" gives the choice back
+// to the engine.
+void TestReadAloud::voiceChoice()
+{
+    s_Engine->offered = {{"fr-1", "Amélie", "fr"},
+                         {"en-2", "Zoe", "en-GB"},
+                         {"de-1", "Karl", "de"},
+                         {"en-1", "Alan", "en"}};
+    QSignalSpy told(reading(), &ReadingAloud::told);
+    auto* menu = m_Window->findChild<QMenu*>(QStringLiteral("voice_menu"));
+    QVERIFY(menu);
+    emit menu->aboutToShow();
+    QStringList entries;
+    QMenu* others = nullptr;
+    for (QAction* action : menu->actions()) {
+        entries << action->text();
+        if (action->menu())
+            others = action->menu();
+    }
+    QCOMPARE(entries, QStringList({"Default Voice", "Alan", "Zoe", "Other Languages"}));
+    QVERIFY(menu->actions().constFirst()->isChecked());
+    QVERIFY(others);
+    QStringList otherEntries;
+    for (QAction* action : others->actions())
+        otherEntries << action->text();
+    QCOMPARE(otherEntries, QStringList({"Karl (de)", QString::fromUtf8("Amélie (fr)")}));
+
+    goTo(QStringLiteral("John 3:16"));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    menu->actions().at(2)->trigger();
+    QCOMPARE(told.constLast().constFirst().toString(), QStringLiteral("Voice Zoe"));
+    // The verse being said goes on in its voice; the next one is Zoe's.
+    QCOMPARE(s_Engine->voicesUsed, QStringList({QString()}));
+    s_Engine->finish();
+    QCOMPARE(s_Engine->voicesUsed, QStringList({QString(), "en-2"}));
+    // Opened again, the menu shows the choice.
+    emit menu->aboutToShow();
+    QVERIFY(menu->actions().at(2)->isChecked());
+    QVERIFY(!menu->actions().constFirst()->isChecked());
+    menu->actions().constFirst()->trigger();
+    s_Engine->finish();
+    QCOMPARE(s_Engine->voicesUsed.constLast(), QString());
 }
 
 QTEST_MAIN(TestReadAloud)

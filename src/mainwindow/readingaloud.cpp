@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -192,6 +193,12 @@ void ReadingAloud::makeCommands(QWidget* p_Window)
         markWord(p_On ? m_Resume : -1);
     });
 
+    // The engine's voices, asked for each time the menu opens: the text's language (English)
+    // first, the others beneath by language. None is remembered after the program ends.
+    QMenu* voices = m_Options->addMenu(tr("Voice"));
+    voices->setObjectName(QStringLiteral("voice_menu"));
+    connect(voices, &QMenu::aboutToShow, this, [this, voices]() { fillVoices(voices); });
+
     m_ChapterEndAction = m_Options->addAction(tr("Stop at the End of the Chapter"));
     m_ChapterEndAction->setObjectName(QStringLiteral("chapter_end_action"));
     m_ChapterEndAction->setCheckable(true);
@@ -367,6 +374,45 @@ void ReadingAloud::changeSpeed(int p_Steps)
     // with the next verse.
     if (m_Resume > m_From)
         sayFrom(m_Resume);
+}
+
+void ReadingAloud::fillVoices(QMenu* p_Menu)
+{
+    p_Menu->clear();
+    delete m_VoiceGroup;
+    m_VoiceGroup = new QActionGroup(this);
+    const QString chosen = m_Engine->voice();
+    auto add = [this, &chosen](QMenu* p_To, const QString& p_Id, const QString& p_Name) {
+        QAction* action = p_To->addAction(p_Name);
+        action->setCheckable(true);
+        action->setChecked(p_Id == chosen);
+        m_VoiceGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, p_Id, p_Name]() {
+            m_Engine->setVoice(p_Id);
+            //: %1 is the voice's name; it speaks from the next verse on.
+            tell(tr("Voice %1").arg(p_Name));
+        });
+    };
+    add(p_Menu, QString(), tr("Default Voice"));
+    QList<SpeechEngine::Voice> text, others;
+    for (const SpeechEngine::Voice& voice : m_Engine->voices()) {
+        const bool english = voice.language.startsWith(QLatin1String("en"), Qt::CaseInsensitive);
+        (english ? text : others).append(voice);
+    }
+    const auto byName = [](const SpeechEngine::Voice& p_A, const SpeechEngine::Voice& p_B) {
+        return std::make_tuple(p_A.language, p_A.name) < std::make_tuple(p_B.language, p_B.name);
+    };
+    std::sort(text.begin(), text.end(), byName);
+    std::sort(others.begin(), others.end(), byName);
+    for (const SpeechEngine::Voice& voice : text)
+        add(p_Menu, voice.id, voice.name);
+    if (!others.isEmpty()) {
+        QMenu* more = p_Menu->addMenu(tr("Other Languages"));
+        for (const SpeechEngine::Voice& voice : others)
+            add(more, voice.id, tr("%1 (%2)").arg(voice.name, voice.language));
+    }
+    if (text.isEmpty() && others.isEmpty())
+        p_Menu->addAction(tr("The voice lists no others"))->setEnabled(false);
 }
 
 void ReadingAloud::setSleep(int p_Minutes)

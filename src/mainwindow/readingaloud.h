@@ -113,6 +113,7 @@ private:
     void markWord(int p_Position);
     void didNotStart();
     void setSleep(int p_Minutes);
+    void fillVoices(QMenu* p_Menu);
     // Stops and tells why, on the status line too.
     void stopBecause(const QString& p_Why);
     void tell(const QString& p_Message);
@@ -163,6 +164,7 @@ private:
     QAction* m_PauseAction = nullptr;
     QAction* m_ChapterEndAction = nullptr;
     QActionGroup* m_SleepGroup = nullptr;
+    QPointer<QActionGroup> m_VoiceGroup;
     QMenu* m_Options = nullptr;
 };
 

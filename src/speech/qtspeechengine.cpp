@@ -55,7 +55,25 @@ void QtSpeechEngine::say(const QString& p_Text)
     }
     m_Awaited = true;
     m_Begun = false;
+    // The rate is the module's from -1 to 1 around the voice's own: half the normal rate is -1,
+    // three times it 1.
+    const int percent = rate();
+    m_Speech->setRate(percent >= 100 ? (percent - 100) / 200.0 : (percent - 100) / 50.0);
+    for (const QVoice& voice : m_Speech->availableVoices()) {
+        if (voice.name() == this->voice() && m_Speech->voice().name() != voice.name())
+            m_Speech->setVoice(voice);
+    }
     m_Speech->say(p_Text);
+}
+
+QList<SpeechEngine::Voice> QtSpeechEngine::voices() const
+{
+    QList<Voice> voices;
+    if (!m_Speech)
+        return voices;
+    for (const QVoice& voice : m_Speech->availableVoices())
+        voices.append({voice.name(), voice.name(), m_Speech->locale().bcp47Name()});
+    return voices;
 }
 
 void QtSpeechEngine::stop()

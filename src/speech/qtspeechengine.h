@@ -24,6 +24,7 @@ public:
     void prepare() override;
     void say(const QString& p_Text) override;
     void stop() override;
+    QList<Voice> voices() const override;
 
 private:
     bool make();

@@ -70,6 +70,7 @@ struct SpeechDispatcherEngine::Link
     // Used on the link's thread only: the connection, and the rate last set on it.
     SPDConnection* connection = nullptr;
     int rate = 0;
+    QByteArray voice;
     // Read by the callbacks under the list's lock.
     int client = -1;
     // The utterance each of the server's message ids stands for, and the notifications that
@@ -534,9 +535,26 @@ void SpeechDispatcherEngine::open(bool p_MayStartServer)
         bool mayStart = false;
         bool mayReturn = false;
         const bool ok = openConnection(p_Link, p_MayStartServer, &reason, &mayStart, &mayReturn);
+        // The voices of the server's module, for the reader to choose from.
+        QList<Voice> voices;
+        if (ok) {
+            if (SPDVoice** listed = spd_list_synthesis_voices(p_Link.connection)) {
+                for (SPDVoice** voice = listed; *voice; ++voice) {
+                    const QString name = QString::fromUtf8((*voice)->name);
+                    const QString variant = QString::fromUtf8((*voice)->variant);
+                    voices.append({name,
+                                   variant.isEmpty() || variant == QLatin1String("none")
+                                       ? name
+                                       : QStringLiteral("%1 (%2)").arg(name, variant),
+                                   QString::fromUtf8((*voice)->language)});
+                }
+                free_spd_voices(listed);
+            }
+        }
         std::lock_guard<std::mutex> lock(p_Link.mutex);
-        p_Link.post([ok, mayStart, mayReturn, reason](SpeechDispatcherEngine& p_Engine) {
+        p_Link.post([ok, mayStart, mayReturn, reason, voices](SpeechDispatcherEngine& p_Engine) {
             p_Engine.m_MayReturn = mayReturn;
+            p_Engine.m_Voices = voices;
             p_Engine.opened(ok, mayStart, reason);
         });
     });
@@ -597,9 +615,18 @@ void SpeechDispatcherEngine::speak(const QString& p_Text)
     // normal rate. Half the normal rate is -100, three times it 100.
     const int percent = rate();
     const int rate = percent >= 100 ? (percent - 100) / 2 : (percent - 100) * 2;
-    m_Link->add([utterance, cancel, text, rate, p_Text](Link& p_Link) {
+    const QByteArray voice = this->voice().toUtf8();
+    m_Link->add([utterance, cancel, text, rate, p_Text, voice](Link& p_Link) {
         if (!p_Link.connection)
             return;
+        // The voice chosen, or back to the server's own choice for the text's language.
+        if (voice != p_Link.voice) {
+            const int set = voice.isEmpty()
+                                ? spd_set_voice_type(p_Link.connection, SPD_MALE1)
+                                : spd_set_synthesis_voice(p_Link.connection, voice.constData());
+            if (set == 0)
+                p_Link.voice = voice;
+        }
         if (cancel)
             spd_cancel(p_Link.connection);
         if (rate != p_Link.rate &&

@@ -35,6 +35,7 @@ public:
     void say(const QString& p_Text) override;
     void stop() override;
     bool retry() override;
+    QList<Voice> voices() const override { return m_Voices; }
 
     struct Link;
 
@@ -64,6 +65,7 @@ private:
     // the connection was made anew for an utterance that has not begun yet.
     bool m_MayReturn = false;
     bool m_Reconnected = false;
+    QList<Voice> m_Voices;
 };
 
 #endif // QUORVANE_SPEECHDISPATCHERENGINE_H
