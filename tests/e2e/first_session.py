@@ -27,6 +27,8 @@ EXIT_BUTTON = (280 + 17, -2 + 17)
 NEXT_BUTTON_FROM_RIGHT = 44
 # The two pages, inside the book's outline.
 LEFT_PAGE = (20, 28, 345, 478)
+# The height of the result tree's line beneath its rows ("1 verse in 1 book").
+SUMMARY_LINE = 26
 READING_AREA = (370, 28, 342, 450)
 # Book list and chapter tree share one row under "Browse:"; the list is never wider than 140.
 BOOK_LIST_WIDTH = 140
@@ -141,9 +143,10 @@ class Session:
         return (LEFT_PAGE[0] + LEFT_PAGE[2] // 2, search.bottom + 18)
 
     def result_tree(self):
+        """The result tree's rows: the line beneath them, in grey, that counts them is left out."""
         search, footer = self.anchors["search"], self.anchors["footer"]
         top = search.bottom + 36
-        return (search.left - 1, top, LEFT_PAGE[2] - 20, footer.top - 8 - top)
+        return (search.left - 1, top, LEFT_PAGE[2] - 20, footer.top - 8 - SUMMARY_LINE - top)
 
     def click_window(self, x, y):
         ox, oy = self.origin()
@@ -247,7 +250,9 @@ def search_and_open_a_hit(s):
     tree = s.result_tree()
     # Nothing is expanded: the hit's book is the only row.
     only_book = s.look_until("search-typed", tree,
-                             lambda lines: len(lines) == 1 and find_line(lines, name_pattern(book)),
+                             # The row ends in its number of hits, which OCR may join to it.
+                             lambda lines: len(lines) == 1 and find_line(
+                                 lines, name_pattern(book) + r"(?:\s+\d+)?"),
                              "the single row '%s' in the result tree" % book)
     s.x.click(*only_book.center)
     s.expect_empty_reading_area("search-typed")

@@ -83,7 +83,9 @@ def search_and_open_a_hit(s):
     s.x.type_text("love")
     tree = s.result_tree()
     first = s.look_until("search-typed", tree,
-                         lambda lines: len(lines) > 3 and find_line(lines, name_pattern("Genesis")),
+                         # A book's row ends in its number of hits, which OCR may join to it.
+                         lambda lines: len(lines) > 3 and find_line(
+                             lines, name_pattern("Genesis") + r"(?:\s+\d+)?"),
                          "rows of books, 'Genesis' among them, in the result tree")
     s.x.click(*first.center)
 
