@@ -336,6 +336,11 @@ private slots:
             filtered += matcher.plan().kind == SearchPlan::Filtered;
             QVERIFY2(matcher.hits() == plainHits(m_Tricky, pattern.meaning),
                      qPrintable(pattern.typed + " / " + pattern.meaning));
+            // The rule keeps what the pattern is: valid or not, and its capturing groups.
+            const QRegExp typed(pattern.typed, Qt::CaseInsensitive, QRegExp::RegExp);
+            const QRegExp rewritten = searchExpression(pattern.typed);
+            QCOMPARE(rewritten.isValid(), typed.isValid());
+            QCOMPARE(rewritten.captureCount(), typed.captureCount());
         }
         // The grammar reaches the planner's literal shortcuts, not only the engine.
         QVERIFY(filtered > 40);
