@@ -83,9 +83,10 @@ def search_and_open_a_hit(s):
     s.x.type_text("love")
     tree = s.result_tree()
     first = s.look_until("search-typed", tree,
-                         # A book's row ends in its number of hits, which OCR may join to it.
+                         # A book's row ends in its number of hits, which OCR may join to it,
+                         # and the first row's to the scroll bar's arrow beside it.
                          lambda lines: len(lines) > 3 and find_line(
-                             lines, name_pattern("Genesis") + r"(?:\s+\d+)?"),
+                             lines, name_pattern("Genesis") + r"(?:\s+\d+\S*)?"),
                          "rows of books, 'Genesis' among them, in the result tree")
     s.x.click(*first.center)
 
