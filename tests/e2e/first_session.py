@@ -263,9 +263,10 @@ def search_and_open_a_hit(s):
     s.click_line("search-hit", tree, name_pattern(verse), "the hit '%s'" % verse)
     s.expect_verse("search-hit", verse, words)
 
-    # With the hit current, the rows above it read again: its book, then its chapter.
+    # With the hit current, the rows above it read again: its book, then its chapter, each
+    # with its number of hits at the end.
     def shape(lines):
-        rows = [find_line(lines, name_pattern(n)) for n in (book, chapter)]
+        rows = [find_line(lines, name_pattern(n) + r"(?:\s+\d+)?") for n in (book, chapter)]
         return all(rows) and rows[0].top < rows[1].top and rows
 
     s.look_until("search-hit", tree, shape, "'%s' above '%s' in the result tree" % (book, chapter))
