@@ -956,8 +956,12 @@ void TestAccessibility::verseReadAloudIsNotAnnouncedAgain()
     QTest::keyClick(ui->next_button, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!m_Window->findChild<ReadingAloud*>()->isReading());
     const QString before = ui->name_edit->text();
-    QTest::keyClick(ui->next_button, Qt::Key_Right, Qt::AltModifier);
+    // Stopped, the reader is told once where the reading stopped.
     QTRY_COMPARE(spoken(*m_Window).size(), heard + 2);
+    QVERIFY(
+        spoken(*m_Window).constLast().startsWith(QStringLiteral("Reading stopped at ") + before));
+    QTest::keyClick(ui->next_button, Qt::Key_Right, Qt::AltModifier);
+    QTRY_COMPARE(spoken(*m_Window).size(), heard + 3);
     QVERIFY(ui->name_edit->text() != before);
     QVERIFY(
         spoken(*m_Window).constLast().startsWith(ui->name_edit->text() + QStringLiteral(" | ")));

@@ -317,6 +317,7 @@ void TestReadAloud::startAndStop()
     QFETCH(QString, firstShown);
 
     QSignalSpy changed(reading(), &ReadingAloud::readingChanged);
+    QSignalSpy told(reading(), &ReadingAloud::told);
     if (startBy == QLatin1String("hit menu")) {
         ui->search_edit->setFocus();
         QTest::keyClicks(ui->search_edit, QStringLiteral("Jesus wept"));
@@ -368,6 +369,10 @@ void TestReadAloud::startAndStop()
     QVERIFY(!reading()->isReading());
     QCOMPARE(changed.size(), 2);
     QCOMPARE(s_Engine->stops, stopsBefore + 1);
+    // The reader is told once where the reading stopped: the verse still shown.
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.constFirst().constFirst().toString(),
+             QStringLiteral("Reading stopped at ") + shownName());
     // A late end of the stopped utterance reads nothing further.
     const int said = s_Engine->said.size();
     emit s_Engine->finished();
@@ -845,7 +850,7 @@ void TestReadAloud::voiceThatNeverBegins()
 }
 
 // The foot of the page says that the text is read aloud and how to stop it, or that it is
-// paused and how to go on; it is gone once the reader stops.
+// paused and how to go on; once the reader stops, where the reading stopped.
 void TestReadAloud::statusLineWhileReading()
 {
     QVERIFY(!statusLine()->isVisible());
@@ -858,7 +863,10 @@ void TestReadAloud::statusLineWhileReading()
     QCOMPARE(statusLine()->text(),
              QString::fromUtf8("Paused \u00b7 Ctrl+Shift+P resumes \u00b7 Esc stops"));
     QTest::keyClick(ui->search_edit, Qt::Key_Escape);
-    QVERIFY(!statusLine()->isVisible());
+    QCOMPARE(statusLine()->text(), QStringLiteral("Reading stopped at Genesis 1:1"));
+    // The next reading says it is reading again.
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(statusLine()->text(), QString::fromUtf8("Reading aloud at 110 % \u00b7 Esc stops"));
 }
 
 // "Read Aloud" on a typed reference's row reads that passage and stops at its end, whatever

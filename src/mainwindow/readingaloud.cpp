@@ -110,7 +110,7 @@ ReadingAloud::ReadingAloud(const ReadingOrder& p_Order, QWidget* p_Window)
     m_StopAction->setObjectName(QStringLiteral("stop_reading_action"));
     m_StopAction->setShortcut(QKeySequence(Qt::Key_Escape));
     m_StopAction->setEnabled(false);
-    connect(m_StopAction, &QAction::triggered, this, &ReadingAloud::stop);
+    connect(m_StopAction, &QAction::triggered, this, &ReadingAloud::stopByReader);
     p_Window->addAction(m_StopAction);
     connect(this, &ReadingAloud::readingChanged, this, [this](bool p_Reading) {
         m_StopAction->setEnabled(p_Reading);
@@ -238,7 +238,7 @@ bool ReadingAloud::eventFilter(QObject* p_Watched, QEvent* p_Event)
 void ReadingAloud::toggle()
 {
     if (m_Reading) {
-        stop();
+        stopByReader();
         return;
     }
     const BibleElement* from = m_MenuVerse ? m_MenuVerse : m_Shown;
@@ -291,6 +291,16 @@ void ReadingAloud::stop()
         setSleep(0);
     emit readingChanged(false);
     showStatus();
+}
+
+// Stopped by the reader: the verse shown is where it stopped, and the reader is told so once
+// (a screen reader's reader hears where the reading left off).
+void ReadingAloud::stopByReader()
+{
+    const BibleElement* verse = m_Verse;
+    stop();
+    if (verse)
+        tell(tr("Reading stopped at %1").arg(verse->getName()));
 }
 
 void ReadingAloud::stopBecause(const QString& p_Why)

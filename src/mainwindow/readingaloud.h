@@ -114,6 +114,7 @@ private:
     void didNotStart();
     void setSleep(int p_Minutes);
     void fillVoices(QMenu* p_Menu);
+    void stopByReader();
     // Stops and tells why, on the status line too.
     void stopBecause(const QString& p_Why);
     void tell(const QString& p_Message);
