@@ -175,8 +175,9 @@ def checks(s, proc):
     given = len(s.given())
     s.x.key("alt+Right")
 
+    # Orca may still be saying where the reading stopped ("Reading stopped at Genesis 1:2").
     def stepped(said):
-        return [m.group(0) for t in said for m in [STEP.search(t)] if m]
+        return [m.group(0) for t in said if "stopped" not in t for m in [STEP.search(t)] if m]
     s.reader.said(mark, stepped, timeout=15)
     spoken = stepped(s.reader.spoken()[mark:])
     if not spoken:
