@@ -83,10 +83,12 @@ inline QString backtrackingVerse()
     return QStringLiteral("ab").repeated(1200);
 }
 
-// No literal for the planner, so the engine takes every verse.
+// Nothing the planner can require of a verse (a class of one letter would be read as that
+// letter, and no verse here holds a "c"), and a back-reference, which only the regular-expression
+// engine decides: so the engine takes every verse, and backtracks there.
 inline QString backtrackingPattern()
 {
-    return QStringLiteral("(.*a){12}[c]");
+    return QStringLiteral("(.*a){12}([^ab])\\2");
 }
 
 // Waits, without serving the event loop, until p_Busy() says yes; false after p_Timeout ms. A
