@@ -1,6 +1,7 @@
 // Benchmarks of start-up, reading, stepping and the word search, each next to a floor measured in
 // the same run: what the same work costs when nothing is built around it.
 #include "bibleelement.h"
+#include "engineexpression.h"
 #include "mainwindow.h"
 #include "qtcompat.h"
 #include "readingaloud.h"
@@ -713,6 +714,22 @@ void BM_QRegExpPass(benchmark::State& p_State)
     p_State.counters["hits"] = hits;
 }
 
+// Compiling the engine's expression where a search or the marks are asked for (the window's
+// thread), for patterns from everyday ones to counted repeats that the engine expands. Each is
+// compiled once per process: the engine's cache would answer a second time at once.
+const char* const g_CompiledPatterns[] = {"lov.*ness", "\\bgod\\b",  "(.*a){12}",
+                                          "(.*){500}", "(.*){1000}", "([a-z]{1000}){1000}"};
+
+void BM_ReadiedExpression(benchmark::State& p_State)
+{
+    const QString pattern = QString::fromUtf8(g_CompiledPatterns[p_State.range(0)]);
+    for (auto _ : p_State) {
+        const QRegExp expression = readiedExpression(pattern);
+        benchmark::DoNotOptimize(expression.isValid());
+    }
+    p_State.SetLabel(pattern.toStdString());
+}
+
 // Qt's own case-insensitive substring search over every text, for the plain words.
 void BM_QtCaseInsensitiveScan(benchmark::State& p_State)
 {
@@ -1137,6 +1154,12 @@ void registerAll()
     for (int i = 0; i < queryCount; ++i)
         benchmark::RegisterBenchmark("QRegExpPass", BM_QRegExpPass)
             ->Arg(i)
+            ->Unit(benchmark::kMillisecond);
+    const int compiledCount = int(sizeof(g_CompiledPatterns) / sizeof(g_CompiledPatterns[0]));
+    for (int i = 0; i < compiledCount; ++i)
+        benchmark::RegisterBenchmark("ReadiedExpression", BM_ReadiedExpression)
+            ->Arg(i)
+            ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     for (int i = 0; i < 4; ++i)
         benchmark::RegisterBenchmark("FindWordAfterEveryVerse", BM_FindWordAfterEveryVerse)
