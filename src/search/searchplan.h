@@ -41,9 +41,9 @@ struct SearchPlan
     };
 
     // The longest pattern handed to the regular-expression engine, in characters. Compiling
-    // takes the engine time that grows faster than the pattern (20-25 ms at this length, 43 s
-    // for a pasted megabyte of letters) and cannot be interrupted; the longest verse has some
-    // four thousand characters, so a longer pattern is an accident.
+    // takes the engine time that grows faster than the pattern (bench/README.md, "LongPattern")
+    // and cannot be interrupted; the longest verse has some four thousand characters, so a
+    // longer pattern is an accident.
     static constexpr int LongestPattern = 16000;
 
     // The most required literals a plan keeps. Each is checked on the window's thread for every
