@@ -60,8 +60,8 @@ inline BookTexts slowBooks()
     return books;
 }
 
-// One chapter of p_Count verses of some 1,000 characters with no "z", on which "(e|.)*[z]" keeps
-// the engine busy for tens of milliseconds a verse.
+// One chapter of p_Count verses of some 1,000 characters with no "z", on which
+// "(e|.)*(?=[z])[z]" keeps the engine busy for tens of milliseconds a verse.
 inline QList<QStringList> longVerses(int p_Count)
 {
     const QString sentence = QStringLiteral(
@@ -106,10 +106,11 @@ template <typename Busy> bool waitBusy(Busy p_Busy, int p_Timeout = 10000)
     return true;
 }
 
-// The pattern that keeps the engine busy on those long verses.
+// The pattern that keeps the engine busy on those long verses: "(e|.)*z" with a look-ahead that
+// keeps it on QRegExp, which backtracks, rather than the automaton.
 inline QString slowPattern()
 {
-    return QStringLiteral("(e|.)*z");
+    return QStringLiteral("(e|.)*(?=z)z");
 }
 
 // Element trees of p_Books, children of p_Owner, named as the loader names them.

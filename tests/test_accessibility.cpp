@@ -886,7 +886,7 @@ void TestAccessibility::countAfterASlowSearchIsSpokenOnce()
     QLineEdit* field = ui->search_edit;
     field->setFocus(Qt::TabFocusReason);
 
-    QTest::keyClicks(field, QStringLiteral("(e|.)*[z]"));
+    QTest::keyClicks(field, QStringLiteral("(e|.)*(?=[z])[z]"));
     QTest::qWait(700);
     QVERIFY(window->findChild<VerseSearch*>()->isRunning());
     s_Heard.clear();

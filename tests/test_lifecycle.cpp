@@ -125,8 +125,8 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         // No literal the planner could ask for and no match: the engine tries every way on every
-        // verse, for many seconds.
-        QTest::keyClicks(ui->search_edit, QStringLiteral("(e|.)*[z]"));
+        // verse, for many seconds (the look-ahead keeps the pattern on QRegExp, which backtracks).
+        QTest::keyClicks(ui->search_edit, QStringLiteral("(e|.)*(?=[z])[z]"));
         QTest::qWait(100);
         // A second such pattern while the first still runs.
         QTest::keyClicks(ui->search_edit, QStringLiteral("x"));

@@ -465,7 +465,7 @@ private slots:
         const auto index = std::make_shared<const VerseIndex>(
             makeBooks(&owner, {qMakePair(QStringLiteral("Gap"), QList<QStringList>{verses})}));
         // No literal for the planner: the engine goes through every verse.
-        const QString pattern = QStringLiteral("(e|.)*[z]");
+        const QString pattern = QStringLiteral("(e|.)*(?=[z])[z]");
 
         SearchPool pool(1);
         QElapsedTimer clock;

@@ -483,7 +483,7 @@ private slots:
         QElapsedTimer call;
         call.start();
         // No literal for the planner in either pattern, and no match: every verse is a call.
-        const QString pattern = QStringLiteral("(e|.)*[z]");
+        const QString pattern = QStringLiteral("(e|.)*(?=[z])[z]");
         QVERIFY(
             QRegExp(pattern, Qt::CaseInsensitive).indexIn(books.first().second.first().first()) <
             0);

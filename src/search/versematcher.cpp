@@ -5,6 +5,7 @@
 #include <QRegExp>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 
 VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QString& p_Query)
     : m_Index(std::move(p_Index)), m_Pattern(matchingPattern(p_Query)),
@@ -20,8 +21,12 @@ VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QStr
         // milliseconds (a required "e" holds all but a few verses), and the engine has to follow
         // anyway.
         m_AnsweredAtOnce = index.verses().isEmpty();
-        if (!m_AnsweredAtOnce)
+        if (!m_AnsweredAtOnce) {
             m_Engine = readiedExpression(m_Pattern);
+            // The validity is QRegExp's to decide: an invalid pattern matches nothing.
+            if (m_Engine.isValid())
+                m_Automaton = PatternAutomaton::make(m_Pattern);
+        }
         return;
     case SearchPlan::Literal:
         break;
@@ -85,6 +90,12 @@ bool VerseMatcher::run(const std::function<bool()>& p_Stop,
     const QRegExp regex = m_Engine;
     if (!regex.isValid())
         return true;
+    // The automaton decides the verses whose characters all compare alike under both of
+    // QRegExp's case rules; on the others QRegExp's own shortcuts, which fold case where its
+    // matching lowers it, can pass over a match, and QRegExp's answer is the one to give.
+    std::unique_ptr<PatternAutomaton::Run> automaton;
+    if (m_Automaton)
+        automaton.reset(new PatternAutomaton::Run(m_Automaton));
     const QVector<VerseIndex::Verse>& verses = m_Index->verses();
     const bool literal = m_Plan.kind == SearchPlan::Literal;
     const int count = everyVerse ? verses.size() : candidates.size();
@@ -97,7 +108,10 @@ bool VerseMatcher::run(const std::function<bool()>& p_Stop,
         }
         if (p_Stop())
             return false;
-        if (entry.hasText && regex.indexIn(m_Index->text(verse), 0) >= 0)
+        if (!entry.hasText)
+            continue;
+        const QString& text = m_Index->text(verse);
+        if (automaton && entry.plainCase ? automaton->matches(text) : regex.indexIn(text, 0) >= 0)
             p_Hit(verse);
     }
     return true;

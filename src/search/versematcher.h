@@ -1,6 +1,7 @@
 #ifndef QUORVANE_VERSEMATCHER_H
 #define QUORVANE_VERSEMATCHER_H
 
+#include "patternautomaton.h"
 #include "searchplan.h"
 #include "verseindex.h"
 
@@ -49,6 +50,9 @@ private:
     SearchPlan m_Plan;
     // Made where the matcher is made; each run takes a copy of its own (readiedExpression).
     QRegExp m_Engine;
+    // The pattern's automaton, when it can decide the pattern: every search with it completes
+    // in time linear in the text. Read-only; each run makes its own states.
+    std::shared_ptr<const PatternAutomaton> m_Automaton;
     bool m_AnsweredAtOnce = true;
     QVector<int> m_Answer;
     // A plain word's verses for the engine, found at once since its answer may be among them.

@@ -1,0 +1,856 @@
+#include "patternautomaton.h"
+
+#include <QChar>
+#include <algorithm>
+
+namespace {
+
+// QRegExp's bound on a count: a count this large is invalid, and a missing upper bound means
+// unbounded.
+constexpr int InfiniteRepeat = 1025;
+constexpr int EndOfPattern = -1;
+
+// The class escapes, as bits of Predicate::escapes. QRegExp's \w is exactly a word character
+// below, \s QChar::isSpace(), \d QChar::isDigit(), and the capitals their complements.
+enum Escape : uint {
+    WordEscape = 1,
+    NonWordEscape = 2,
+    SpaceEscape = 4,
+    NonSpaceEscape = 8,
+    DigitEscape = 16,
+    NonDigitEscape = 32
+};
+
+// A word character for \b and \B, as QRegExp has it.
+bool isWordCharacter(QChar p_Char)
+{
+    return p_Char.isLetterOrNumber() || p_Char.isMark() || p_Char == QLatin1Char('_');
+}
+
+bool isCaseless(ushort p_Char)
+{
+    if (p_Char < 0x80)
+        return true;
+    const QChar c(p_Char);
+    return c.toLower() == c && c.toUpper() == c && c.toCaseFolded() == c && c.toTitleCase() == c;
+}
+
+struct Node
+{
+    enum Kind { Empty, Char, Assertion, Concat, Alternation, Repeat };
+    Kind kind = Empty;
+    int predicate = -1;
+    PatternAutomaton::State::Kind assertion = PatternAutomaton::State::Final;
+    QVector<int> children;
+    int least = 0;
+    int most = 0; // InfiniteRepeat: unbounded
+};
+
+// Reads a pattern token by token the way QRegExp's tokenizer does, and builds the tree its
+// parser would. Anything this reader does not take (or that QRegExp finds invalid) makes it fail.
+class Parser
+{
+public:
+    explicit Parser(const QString& p_Pattern) : m_Pattern(p_Pattern) {}
+
+    bool parse(QVector<Node>& p_Nodes, QVector<PatternAutomaton::Predicate>& p_Predicates,
+               int& p_Root)
+    {
+        m_Nodes = &p_Nodes;
+        m_Predicates = &p_Predicates;
+        m_Char = next();
+        nextToken();
+        p_Root = expression();
+        return !m_Failed && m_Token == Eos;
+    }
+
+private:
+    enum Token {
+        Eos,
+        Literal,
+        Class,
+        Dollar,
+        Caret,
+        LeftParen,
+        RightParen,
+        Quantifier,
+        Bar,
+        WordBoundary,
+        NonWordBoundary,
+        Unsupported
+    };
+
+    int next()
+    {
+        return m_Pos == m_Pattern.size() ? EndOfPattern : m_Pattern.at(m_Pos++).unicode();
+    }
+
+    void fail() { m_Failed = true; }
+
+    int addNode(Node p_Node)
+    {
+        m_Nodes->append(std::move(p_Node));
+        return m_Nodes->size() - 1;
+    }
+
+    // After a backslash: m_Char is the escaped character. Returns Literal with m_Literal set,
+    // Class with the class escape added to m_Class, or a boundary.
+    Token escape()
+    {
+        static const char controls[] = "afnrtv";
+        static const char controlValues[] = "\a\f\n\r\t\v";
+        const int escaped = m_Char;
+        if (escaped == EndOfPattern)
+            return Unsupported;
+        m_Char = next();
+        if (escaped < 0x100) {
+            for (int c = 0; controls[c] != 0; ++c)
+                if (controls[c] == escaped) {
+                    m_Literal = ushort(uchar(controlValues[c]));
+                    return Literal;
+                }
+        }
+        switch (escaped) {
+        case '0': {
+            int value = 0;
+            for (int i = 0; i < 3 && m_Char >= '0' && m_Char <= '7'; ++i) {
+                value = (value << 3) | (m_Char - '0');
+                m_Char = next();
+            }
+            if (value > 0377)
+                return Unsupported;
+            m_Literal = ushort(value);
+            return Literal;
+        }
+        case 'B':
+            return NonWordBoundary;
+        case 'b':
+            return WordBoundary;
+        case 'd':
+            m_Class.escapes |= DigitEscape;
+            return Class;
+        case 'D':
+            m_Class.escapes |= NonDigitEscape;
+            return Class;
+        case 's':
+            m_Class.escapes |= SpaceEscape;
+            return Class;
+        case 'S':
+            m_Class.escapes |= NonSpaceEscape;
+            return Class;
+        case 'w':
+            m_Class.escapes |= WordEscape;
+            return Class;
+        case 'W':
+            m_Class.escapes |= NonWordEscape;
+            return Class;
+        case 'x': {
+            int value = 0;
+            for (int i = 0; i < 4; ++i) {
+                const ushort low = QChar(ushort(m_Char)).toLower().unicode();
+                if (low >= '0' && low <= '9')
+                    value = (value << 4) | (low - '0');
+                else if (low >= 'a' && low <= 'f')
+                    value = (value << 4) | (low - 'a' + 10);
+                else
+                    break;
+                m_Char = next();
+            }
+            m_Literal = ushort(value);
+            return Literal;
+        }
+        // Back-references, and the escapes QRegExp gives a meaning only in its XML schema
+        // syntax (an empty class otherwise).
+        case 'i':
+        case 'I':
+        case 'c':
+        case 'C':
+        case 'p':
+        case 'P':
+            return Unsupported;
+        default:
+            if (escaped >= '1' && escaped <= '9')
+                return Unsupported;
+            m_Literal = ushort(escaped);
+            return Literal;
+        }
+    }
+
+    void addRange(ushort p_From, ushort p_To)
+    {
+        if (p_From > p_To)
+            std::swap(p_From, p_To);
+        m_Class.ranges << p_From << p_To;
+    }
+
+    int count(int p_Default)
+    {
+        if (m_Char < '0' || m_Char > '9')
+            return p_Default;
+        int value = 0;
+        do {
+            value = 10 * value + m_Char - '0';
+            if (value >= InfiniteRepeat) {
+                fail();
+                value = p_Default;
+            }
+            m_Char = next();
+        } while (m_Char >= '0' && m_Char <= '9');
+        return value;
+    }
+
+    void nextToken() { m_Token = token(); }
+
+    Token token()
+    {
+        const int current = m_Char;
+        m_Class = PatternAutomaton::Predicate();
+        m_Class.isClass = true;
+        m_Char = next();
+        switch (current) {
+        case EndOfPattern:
+            return Eos;
+        case '$':
+            return Dollar;
+        case '^':
+            return Caret;
+        case '(':
+            if (m_Char == '?') {
+                const int kind = next();
+                m_Char = next();
+                return kind == ':' ? LeftParen : Unsupported;
+            }
+            return LeftParen;
+        case ')':
+            return RightParen;
+        case '|':
+            return Bar;
+        case '*':
+            m_Least = 0;
+            m_Most = InfiniteRepeat;
+            return Quantifier;
+        case '+':
+            m_Least = 1;
+            m_Most = InfiniteRepeat;
+            return Quantifier;
+        case '?':
+            m_Least = 0;
+            m_Most = 1;
+            return Quantifier;
+        case '{':
+            m_Least = count(0);
+            m_Most = m_Least;
+            if (m_Char == ',') {
+                m_Char = next();
+                m_Most = count(InfiniteRepeat);
+            }
+            if (m_Most < m_Least || m_Char != '}')
+                return Unsupported;
+            m_Char = next();
+            return Quantifier;
+        case '.':
+            m_Class.negative = true;
+            return Class;
+        case '[':
+            return bracket() ? Class : Unsupported;
+        case '\\':
+            return escape();
+        case ']':
+        case '}':
+            return Unsupported;
+        default:
+            m_Literal = ushort(current);
+            return Literal;
+        }
+    }
+
+    // A bracketed class, read as QRegExp reads it: the first character after [ or [^ is taken
+    // as it stands (even ']'), a '-' between two characters makes a range, a '-' before a class
+    // escape or at the end stands for itself.
+    bool bracket()
+    {
+        if (m_Char == '^') {
+            m_Class.negative = true;
+            m_Char = next();
+        }
+        bool charPending = false;
+        bool rangePending = false;
+        ushort pending = 0;
+        do {
+            if (m_Char == EndOfPattern)
+                return false;
+            if (m_Char == '-' && charPending && !rangePending) {
+                rangePending = true;
+                m_Char = next();
+                continue;
+            }
+            if (charPending && !rangePending) {
+                addRange(pending, pending);
+                charPending = false;
+            }
+            Token kind = Literal;
+            if (m_Char == '\\') {
+                m_Char = next();
+                kind = escape();
+                if (kind == WordBoundary) {
+                    kind = Literal;
+                    m_Literal = '\b';
+                }
+            } else {
+                m_Literal = ushort(m_Char);
+                m_Char = next();
+            }
+            if (kind == Class) {
+                if (rangePending) {
+                    addRange('-', '-');
+                    addRange(pending, pending);
+                    charPending = false;
+                    rangePending = false;
+                }
+            } else if (kind == Literal) {
+                if (rangePending) {
+                    addRange(pending, m_Literal);
+                    charPending = false;
+                    rangePending = false;
+                } else {
+                    pending = m_Literal;
+                    charPending = true;
+                }
+            } else {
+                return false;
+            }
+        } while (m_Char != ']' && m_Char != EndOfPattern);
+        if (m_Char == EndOfPattern)
+            return false;
+        if (rangePending)
+            addRange('-', '-');
+        if (charPending)
+            addRange(pending, pending);
+        m_Char = next();
+        return true;
+    }
+
+    int expression()
+    {
+        int left = term();
+        while (m_Token == Bar && !m_Failed) {
+            nextToken();
+            const int right = term();
+            Node alternation;
+            alternation.kind = Node::Alternation;
+            alternation.children << left << right;
+            left = addNode(alternation);
+        }
+        return left;
+    }
+
+    int term()
+    {
+        Node concat;
+        concat.kind = Node::Concat;
+        while (m_Token != Eos && m_Token != RightParen && m_Token != Bar && !m_Failed)
+            concat.children << factor();
+        return addNode(concat);
+    }
+
+    int factor()
+    {
+        int item = atom();
+        if (m_Token == Quantifier && !m_Failed) {
+            Node repeat;
+            repeat.kind = Node::Repeat;
+            repeat.children << item;
+            repeat.least = m_Least;
+            repeat.most = m_Most;
+            item = addNode(repeat);
+            nextToken();
+        }
+        return item;
+    }
+
+    int atom()
+    {
+        Node node;
+        switch (m_Token) {
+        case Literal: {
+            // QRegExp answers a pattern of literals alone by a case-insensitive substring search,
+            // which folds case rather than lowering it; the two agree on ASCII and on characters
+            // without case, and only those are taken.
+            if (!isCaseless(m_Literal)) {
+                fail();
+                return addNode(node);
+            }
+            PatternAutomaton::Predicate literal;
+            literal.lower = QChar(m_Literal).toLower().unicode();
+            m_Predicates->append(literal);
+            node.kind = Node::Char;
+            node.predicate = m_Predicates->size() - 1;
+            break;
+        }
+        case Class:
+            m_Predicates->append(m_Class);
+            node.kind = Node::Char;
+            node.predicate = m_Predicates->size() - 1;
+            break;
+        case Dollar:
+        case Caret:
+        case WordBoundary:
+        case NonWordBoundary:
+            node.kind = Node::Assertion;
+            node.assertion = m_Token == Dollar         ? PatternAutomaton::State::Dollar
+                             : m_Token == Caret        ? PatternAutomaton::State::Caret
+                             : m_Token == WordBoundary ? PatternAutomaton::State::Word
+                                                       : PatternAutomaton::State::NonWord;
+            break;
+        case LeftParen: {
+            nextToken();
+            const int inner = expression();
+            if (m_Token != RightParen)
+                fail();
+            nextToken();
+            return inner;
+        }
+        default:
+            fail();
+            return addNode(node);
+        }
+        nextToken();
+        return addNode(node);
+    }
+
+    const QString& m_Pattern;
+    int m_Pos = 0;
+    int m_Char = EndOfPattern;
+    Token m_Token = Eos;
+    ushort m_Literal = 0;
+    PatternAutomaton::Predicate m_Class;
+    int m_Least = 0;
+    int m_Most = 0;
+    bool m_Failed = false;
+    QVector<Node>* m_Nodes = nullptr;
+    QVector<PatternAutomaton::Predicate>* m_Predicates = nullptr;
+};
+
+} // namespace
+
+// Thompson's construction: each node becomes a fragment with one entry and a list of exits
+// left to patch.
+struct Compiler
+{
+    const QVector<Node>& nodes;
+    QVector<PatternAutomaton::State>& states;
+    bool tooLarge = false;
+
+    struct Fragment
+    {
+        int entry;
+        QVector<int*> exits;
+    };
+    // Exits are patched by index, since the state vector grows while compiling.
+    struct Exit
+    {
+        int state;
+        bool second;
+    };
+    struct Piece
+    {
+        int entry = -1; // -1: the fragment is empty (its exits are its entry)
+        QVector<Exit> exits;
+    };
+
+    int add(PatternAutomaton::State p_State)
+    {
+        if (states.size() >= PatternAutomaton::MostStates) {
+            tooLarge = true;
+            return -1;
+        }
+        states.append(p_State);
+        return states.size() - 1;
+    }
+
+    void patch(const QVector<Exit>& p_Exits, int p_To)
+    {
+        for (const Exit& exit : p_Exits)
+            (exit.second ? states[exit.state].out1 : states[exit.state].out) = p_To;
+    }
+
+    // Makes p_Piece's entry a real state, so that it can be jumped to.
+    int entryOf(Piece& p_Piece)
+    {
+        if (p_Piece.entry >= 0)
+            return p_Piece.entry;
+        PatternAutomaton::State split;
+        split.kind = PatternAutomaton::State::Split;
+        const int s = add(split);
+        if (s < 0)
+            return -1;
+        // An empty piece as one state that leads straight on (out1 stays -1: never taken).
+        p_Piece.entry = s;
+        p_Piece.exits = {{s, false}};
+        return s;
+    }
+
+    Piece concat(Piece p_First, Piece p_Second)
+    {
+        if (p_First.entry < 0)
+            return p_Second;
+        if (p_Second.entry < 0)
+            return p_First;
+        patch(p_First.exits, p_Second.entry);
+        p_First.exits = p_Second.exits;
+        return p_First;
+    }
+
+    Piece optional(Piece p_Piece)
+    {
+        if (p_Piece.entry < 0)
+            return p_Piece;
+        PatternAutomaton::State split;
+        split.kind = PatternAutomaton::State::Split;
+        split.out = p_Piece.entry;
+        const int s = add(split);
+        if (s < 0)
+            return Piece();
+        Piece result;
+        result.entry = s;
+        result.exits = p_Piece.exits;
+        result.exits.append({s, true});
+        return result;
+    }
+
+    // One or more times.
+    Piece plus(Piece p_Piece)
+    {
+        if (p_Piece.entry < 0)
+            return p_Piece;
+        PatternAutomaton::State split;
+        split.kind = PatternAutomaton::State::Split;
+        split.out = p_Piece.entry;
+        const int s = add(split);
+        if (s < 0)
+            return Piece();
+        patch(p_Piece.exits, s);
+        p_Piece.exits = {{s, true}};
+        return p_Piece;
+    }
+
+    Piece compile(int p_Node)
+    {
+        if (tooLarge)
+            return Piece();
+        const Node& node = nodes.at(p_Node);
+        switch (node.kind) {
+        case Node::Empty:
+            return Piece();
+        case Node::Char:
+        case Node::Assertion: {
+            PatternAutomaton::State state;
+            state.kind = node.kind == Node::Char ? PatternAutomaton::State::Char : node.assertion;
+            state.predicate = node.predicate;
+            const int s = add(state);
+            if (s < 0)
+                return Piece();
+            Piece piece;
+            piece.entry = s;
+            piece.exits = {{s, false}};
+            return piece;
+        }
+        case Node::Concat: {
+            Piece result;
+            for (const int child : node.children)
+                result = concat(result, compile(child));
+            return result;
+        }
+        case Node::Alternation: {
+            Piece left = compile(node.children.at(0));
+            Piece right = compile(node.children.at(1));
+            if (tooLarge)
+                return Piece();
+            PatternAutomaton::State split;
+            split.kind = PatternAutomaton::State::Split;
+            split.out = entryOf(left);
+            split.out1 = entryOf(right);
+            const int s = add(split);
+            if (s < 0)
+                return Piece();
+            Piece result;
+            result.entry = s;
+            result.exits = left.exits + right.exits;
+            return result;
+        }
+        case Node::Repeat: {
+            const int child = node.children.at(0);
+            if (node.most == 0)
+                return Piece();
+            Piece result;
+            for (int i = 0; i < node.least && !tooLarge; ++i)
+                result = concat(result, compile(child));
+            if (node.most == InfiniteRepeat) {
+                Piece tail = plus(compile(child));
+                return concat(result, optionalIf(tail, true));
+            }
+            // The copies past the least, each one optional and only if the one before matched.
+            Piece rest;
+            for (int i = node.least; i < node.most && !tooLarge; ++i)
+                rest = optional(concat(compile(child), rest));
+            return concat(result, rest);
+        }
+        }
+        return Piece();
+    }
+
+    Piece optionalIf(Piece p_Piece, bool p_Optional)
+    {
+        return p_Optional ? optional(p_Piece) : p_Piece;
+    }
+};
+
+std::shared_ptr<const PatternAutomaton> PatternAutomaton::make(const QString& p_Pattern)
+{
+    QVector<Node> nodes;
+    std::shared_ptr<PatternAutomaton> automaton(new PatternAutomaton);
+    int root = -1;
+    Parser parser(p_Pattern);
+    if (!parser.parse(nodes, automaton->m_Predicates, root))
+        return nullptr;
+    Compiler compiler{nodes, automaton->m_States};
+    Compiler::Piece whole = compiler.compile(root);
+    if (compiler.tooLarge)
+        return nullptr;
+    State final;
+    final.kind = State::Final;
+    const int finalState = compiler.add(final);
+    if (finalState < 0)
+        return nullptr;
+    compiler.patch(whole.exits, finalState);
+    automaton->m_Start = whole.entry >= 0 ? whole.entry : finalState;
+    return automaton;
+}
+
+PatternAutomaton::~PatternAutomaton() = default;
+
+bool PatternAutomaton::Predicate::holds(ushort p_Char) const
+{
+    const QChar c(p_Char);
+    bool escaped = false;
+    if (escapes != 0) {
+        const bool word = isWordCharacter(c);
+        const bool space = c.isSpace();
+        const bool digit = c.isDigit();
+        escaped =
+            ((escapes & WordEscape) != 0 && word) || ((escapes & NonWordEscape) != 0 && !word) ||
+            ((escapes & SpaceEscape) != 0 && space) ||
+            ((escapes & NonSpaceEscape) != 0 && !space) ||
+            ((escapes & DigitEscape) != 0 && digit) || ((escapes & NonDigitEscape) != 0 && !digit);
+    }
+    if (escaped)
+        return !negative;
+    for (int r = 0; r + 1 < ranges.size(); r += 2)
+        if (p_Char >= ranges.at(r) && p_Char <= ranges.at(r + 1))
+            return !negative;
+    return negative;
+}
+
+bool PatternAutomaton::Predicate::accepts(ushort p_Char) const
+{
+    const QChar c(p_Char);
+    if (!isClass)
+        return c.toLower().unicode() == lower;
+    const ushort low = c.toLower().unicode();
+    const ushort up = c.toUpper().unicode();
+    return negative ? holds(low) && holds(up) : holds(low) || holds(up);
+}
+
+// One deterministic state: the automaton's states reached (character states, assertions not yet
+// decided and the final state), with what came before: the start of the text, a word character
+// or another.
+struct PatternAutomaton::Run::DfaState
+{
+    QVector<int> key; // the flag, then the states, ascending
+    std::array<int, 128> ascii;
+    QHash<ushort, int> others;
+    int atEnd = Unknown; // 1 or 0 once known
+    DfaState() { ascii.fill(Unknown); }
+};
+
+namespace {
+enum Flag { AtStart = 0, AfterWord = 1, AfterOther = 2 };
+} // namespace
+
+PatternAutomaton::Run::Run(std::shared_ptr<const PatternAutomaton> p_Automaton)
+    : m_Automaton(std::move(p_Automaton)), m_Seen(m_Automaton->m_States.size(), 0)
+{
+}
+
+PatternAutomaton::Run::~Run()
+{
+    clear();
+}
+
+void PatternAutomaton::Run::clear()
+{
+    qDeleteAll(m_States);
+    m_States.clear();
+    m_Ids.clear();
+    m_Initial = Unknown;
+    ++m_Clears;
+}
+
+// Adds to p_Into the states p_State leads to without reading a character, stopping at character
+// states, assertions and the final state. States already marked in this generation are skipped.
+void PatternAutomaton::Run::addClosure(int p_State, QVector<int>& p_Into)
+{
+    const QVector<State>& states = m_Automaton->m_States;
+    m_Stack.clear();
+    m_Stack.append(p_State);
+    while (!m_Stack.isEmpty()) {
+        const int s = m_Stack.takeLast();
+        if (s < 0 || m_Seen[s] == m_Generation)
+            continue;
+        m_Seen[s] = m_Generation;
+        const State& state = states.at(s);
+        if (state.kind == State::Split) {
+            m_Stack.append(state.out1);
+            m_Stack.append(state.out);
+        } else {
+            p_Into.append(s);
+        }
+    }
+}
+
+int PatternAutomaton::Run::intern(QVector<int>& p_Key)
+{
+    std::sort(p_Key.begin() + 1, p_Key.end());
+    const auto found = m_Ids.constFind(p_Key);
+    if (found != m_Ids.constEnd())
+        return found.value();
+    if (m_States.size() >= MostCachedStates)
+        clear();
+    DfaState* state = new DfaState;
+    state->key = p_Key;
+    m_States.append(state);
+    m_Ids.insert(p_Key, m_States.size() - 1);
+    return m_States.size() - 1;
+}
+
+int PatternAutomaton::Run::initial()
+{
+    if (m_Initial == Unknown) {
+        ++m_Generation;
+        QVector<int> key{AtStart};
+        addClosure(m_Automaton->m_Start, key);
+        m_Initial = intern(key);
+    }
+    return m_Initial;
+}
+
+bool PatternAutomaton::Run::resolve(const QVector<int>& p_Set, int p_Flag, int p_Next)
+{
+    const QVector<State>& states = m_Automaton->m_States;
+    ++m_Generation;
+    m_Resolved.clear();
+    for (int i = 1; i < p_Set.size(); ++i) {
+        m_Seen[p_Set.at(i)] = m_Generation;
+        m_Resolved.append(p_Set.at(i));
+    }
+    const bool before = p_Flag == AfterWord;
+    const bool after = p_Next >= 0 && isWordCharacter(QChar(ushort(p_Next)));
+    bool final = false;
+    for (int i = 0; i < m_Resolved.size(); ++i) {
+        const State& state = states.at(m_Resolved.at(i));
+        bool holds = false;
+        switch (state.kind) {
+        case State::Final:
+            final = true;
+            continue;
+        case State::Char:
+        case State::Split:
+            continue;
+        case State::Caret:
+            holds = p_Flag == AtStart;
+            break;
+        case State::Dollar:
+            holds = p_Next < 0;
+            break;
+        case State::Word:
+            holds = before != after;
+            break;
+        case State::NonWord:
+            holds = before == after;
+            break;
+        }
+        if (holds)
+            addClosure(state.out, m_Resolved);
+    }
+    return final;
+}
+
+void PatternAutomaton::Run::remember(int p_State, int p_Char, int p_To)
+{
+    DfaState* state = m_States.at(p_State);
+    if (p_Char < 128)
+        state->ascii[p_Char] = p_To;
+    else
+        state->others.insert(ushort(p_Char), p_To);
+}
+
+int PatternAutomaton::Run::transition(int p_State, int p_Char)
+{
+    // Copied: interning may empty the cache and free the state.
+    const QVector<int> from = m_States.at(p_State)->key;
+    if (resolve(from, from.at(0), p_Char)) {
+        remember(p_State, p_Char, Matched);
+        return Matched;
+    }
+    const QVector<State>& states = m_Automaton->m_States;
+    const QVector<Predicate>& predicates = m_Automaton->m_Predicates;
+    const bool word = isWordCharacter(QChar(ushort(p_Char)));
+    QVector<int> key{word ? AfterWord : AfterOther};
+    const QVector<int> resolved = m_Resolved;
+    ++m_Generation;
+    for (const int s : resolved) {
+        const State& state = states.at(s);
+        if (state.kind == State::Char && predicates.at(state.predicate).accepts(ushort(p_Char)))
+            addClosure(state.out, key);
+    }
+    // A match may start at every position.
+    addClosure(m_Automaton->m_Start, key);
+    const int clears = m_Clears;
+    const int to = intern(key);
+    if (m_Clears == clears)
+        remember(p_State, p_Char, to);
+    return to;
+}
+
+bool PatternAutomaton::Run::matchesAtEnd(int p_State)
+{
+    DfaState* state = m_States.at(p_State);
+    if (state->atEnd == Unknown)
+        state->atEnd = resolve(state->key, state->key.at(0), -1) ? 1 : 0;
+    return state->atEnd == 1;
+}
+
+bool PatternAutomaton::Run::matches(const QString& p_Text)
+{
+    int current = initial();
+    const ushort* text = p_Text.utf16();
+    const int length = p_Text.size();
+    for (int i = 0; i < length; ++i) {
+        const ushort c = text[i];
+        const DfaState* state = m_States.at(current);
+        int to = Unknown;
+        if (c < 128) {
+            to = state->ascii[c];
+        } else {
+            const auto found = state->others.constFind(c);
+            if (found != state->others.constEnd())
+                to = found.value();
+        }
+        if (to == Unknown)
+            to = transition(current, c);
+        if (to == Matched)
+            return true;
+        current = to;
+    }
+    return matchesAtEnd(current);
+}
