@@ -3,6 +3,8 @@ quorvane_add_test(test_searchequivalence SOURCES test_searchequivalence.cpp)
 # The engine on its own: the planner, the matcher and the worker pool, with no window, linked with
 # the engine's library alone.
 quorvane_add_test(test_searchengine SOURCES test_searchengine.cpp LIBRARY quorvane_search)
+# The search's automaton held to QRegExp itself, construct by construct and at random.
+quorvane_add_test(test_patternautomaton SOURCES test_patternautomaton.cpp LIBRARY quorvane_search)
 # ... which needs nothing of the toolkit but Qt Core (and Core5Compat for QRegExp under Qt 6):
 # neither the engine nor its test may pull in the GUI or widget libraries.
 add_test(NAME test_searchengine_core_only

@@ -292,10 +292,6 @@ private:
             if (m_Char == '\\') {
                 m_Char = next();
                 kind = escape();
-                if (kind == WordBoundary) {
-                    kind = Literal;
-                    m_Literal = '\b';
-                }
             } else {
                 m_Literal = ushort(m_Char);
                 m_Char = next();

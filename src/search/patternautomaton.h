@@ -70,6 +70,8 @@ public:
 
         // The deterministic states made since the last time the cache was emptied.
         int cachedStates() const { return m_States.size(); }
+        // How many times the cache was emptied.
+        int timesEmptied() const { return m_Clears; }
 
     private:
         struct DfaState;
