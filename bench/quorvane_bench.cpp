@@ -339,7 +339,7 @@ void BM_FirstSearchAfterStartUp(benchmark::State& p_State)
 // The real window shown, one query run to its end: the longest the event loop waits meanwhile,
 // and the time to the complete tree.
 const char* const g_WaitQueries[] = {"(e|.)*z", "(.*)*x", "(.+)+q", "(.*a){12}", "",
-                                     ".",       "e",      "love",   "(e|.)*[z]"};
+                                     ".",       "e",      "love",   "(e|.)*[z]", "(.*){500}"};
 
 // A pattern that keeps the engine busy on every verse: no literal that the planner could ask
 // for, and no match, so that the engine tries every way on every verse.
