@@ -201,6 +201,8 @@ private slots:
         QTest::newRow("non-word boundary") << "\\Bod\\B" << QStringList{"gods", "god", "od"};
         QTest::newRow("groups and alternation")
             << "(a|bc)d(?:x|y)" << QStringList{"adx", "bcdy", "bdx", "adz"};
+        QTest::newRow("several alternatives")
+            << "^(a|bb|c|)(d|e|f)$" << QStringList{"ad", "bbf", "e", "bd", "ag"};
         QTest::newRow("empty alternative") << "^(a|)b$" << QStringList{"ab", "b", "cb"};
         QTest::newRow("star") << "^ab*c$" << QStringList{"ac", "abbbc", "abd"};
         QTest::newRow("plus") << "^ab+c$" << QStringList{"ac", "abbc"};
@@ -245,6 +247,8 @@ private slots:
         QTest::newRow("Kelvin sign") << "\u212A";
         QTest::newRow("escaped letter with case outside ASCII") << "\\x00e9";
         QTest::newRow("too many states") << "(abcdefgh){1000}";
+        QTest::newRow("groups nested too deep")
+            << QString("(").repeated(150) + "a" + QString(")").repeated(150);
         QTest::newRow("invalid: unclosed group") << "(a";
         QTest::newRow("invalid: unclosed class") << "[a";
         QTest::newRow("invalid: quantifier of nothing") << "*a";

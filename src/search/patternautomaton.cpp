@@ -328,16 +328,18 @@ private:
 
     int expression()
     {
-        int left = term();
+        const int first = term();
+        if (m_Token != Bar || m_Failed)
+            return first;
+        // One node for all the alternatives, so that a long list of them nests nothing.
+        Node alternation;
+        alternation.kind = Node::Alternation;
+        alternation.children << first;
         while (m_Token == Bar && !m_Failed) {
             nextToken();
-            const int right = term();
-            Node alternation;
-            alternation.kind = Node::Alternation;
-            alternation.children << left << right;
-            left = addNode(alternation);
+            alternation.children << term();
         }
-        return left;
+        return addNode(alternation);
     }
 
     int term()
@@ -399,8 +401,14 @@ private:
                                                        : PatternAutomaton::State::NonWord;
             break;
         case LeftParen: {
+            // Groups nest the parser and the compiler; deeper ones are left to QRegExp.
+            if (++m_Depth > MostDepth) {
+                fail();
+                return addNode(node);
+            }
             nextToken();
             const int inner = expression();
+            --m_Depth;
             if (m_Token != RightParen)
                 fail();
             nextToken();
@@ -423,6 +431,8 @@ private:
     int m_Least = 0;
     int m_Most = 0;
     bool m_Failed = false;
+    int m_Depth = 0;
+    static constexpr int MostDepth = 100;
     QVector<Node>* m_Nodes = nullptr;
     QVector<PatternAutomaton::Predicate>* m_Predicates = nullptr;
 };
@@ -437,11 +447,6 @@ struct Compiler
     QVector<PatternAutomaton::State>& states;
     bool tooLarge = false;
 
-    struct Fragment
-    {
-        int entry;
-        QVector<int*> exits;
-    };
     // Exits are patched by index, since the state vector grows while compiling.
     struct Exit
     {
@@ -558,21 +563,23 @@ struct Compiler
             return result;
         }
         case Node::Alternation: {
-            Piece left = compile(node.children.at(0));
-            Piece right = compile(node.children.at(1));
-            if (tooLarge)
-                return Piece();
-            PatternAutomaton::State split;
-            split.kind = PatternAutomaton::State::Split;
-            split.out = entryOf(left);
-            split.out1 = entryOf(right);
-            const int s = add(split);
-            if (s < 0)
-                return Piece();
-            Piece result;
-            result.entry = s;
-            result.exits = left.exits + right.exits;
-            return result;
+            // From the last alternative back: each split leads to one alternative or the rest.
+            Piece rest = compile(node.children.constLast());
+            for (int a = node.children.size() - 2; a >= 0 && !tooLarge; --a) {
+                Piece alternative = compile(node.children.at(a));
+                PatternAutomaton::State split;
+                split.kind = PatternAutomaton::State::Split;
+                split.out = entryOf(alternative);
+                split.out1 = entryOf(rest);
+                const int s = add(split);
+                if (s < 0)
+                    return Piece();
+                Piece joined;
+                joined.entry = s;
+                joined.exits = alternative.exits + rest.exits;
+                rest = joined;
+            }
+            return tooLarge ? Piece() : rest;
         }
         case Node::Repeat: {
             const int child = node.children.at(0);
@@ -583,7 +590,7 @@ struct Compiler
                 result = concat(result, compile(child));
             if (node.most == InfiniteRepeat) {
                 Piece tail = plus(compile(child));
-                return concat(result, optionalIf(tail, true));
+                return concat(result, optional(tail));
             }
             // The copies past the least, each one optional and only if the one before matched.
             Piece rest;
@@ -593,11 +600,6 @@ struct Compiler
         }
         }
         return Piece();
-    }
-
-    Piece optionalIf(Piece p_Piece, bool p_Optional)
-    {
-        return p_Optional ? optional(p_Piece) : p_Piece;
     }
 };
 
