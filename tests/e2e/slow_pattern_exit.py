@@ -23,8 +23,10 @@ from xsession import Failure, XServer, end_process, wait_for  # noqa: E402
 # coordinates.
 EXIT_BUTTON = (280 + 17, -2 + 17)
 RIGHT_PAGE = (540, 420)
-# Its literal words are in one verse only; the engine backtracks there for about a minute.
-PATTERN = "(.*){24}conspicuous places throughout[z]"
+# Its literal words are in one verse only; the look-ahead keeps it on QRegExp (the search's
+# automaton decides the same pattern without it at once), which backtracks there for about a
+# minute.
+PATTERN = "(.*){24}conspicuous places throughout(?=[z])[z]"
 EXIT_BOUND = 5.0
 
 
