@@ -7,6 +7,7 @@
 // through the window.
 #include "datafiles.h"
 #include "matchfinder.h"
+#include "patternautomaton.h"
 #include "searchfixtures.h"
 #include "testsupport.h"
 #include "verseindex.h"
@@ -170,9 +171,10 @@ private slots:
             "\u201C", "\u201D", "\u2014", "\u00A0", "\u00E9", "\u00C9", "the lord\u2019s",
             // regular expressions with literal parts
             "lov.*ness", "\\bgod\\b", "the .* of .* the", "^In the", "earth\\.$", "\\?", "lo+ve",
-            "gods?", "ab*c", "j(es)us", "(the) lord", "[Ll]ove", "lo[v]e", "fa.th", "ab+?c", "x{2}",
-            "ye{0}s", "\\d+", "\\x0041men", "(a)\\1", "(?=god)god", "(?!x)love", "\\.\\.", "\\\\",
-            "\\(", "lord\\b", "\\Bove", "\\s+god", "\u00E9.", "(?:love)ly",
+            "gods?", "(.*)*x", "(.+)+q", "ab*c", "j(es)us", "(the) lord", "[Ll]ove", "lo[v]e",
+            "fa.th", "ab+?c", "x{2}", "ye{0}s", "\\d+", "\\x0041men", "(a)\\1", "(?=god)god",
+            "(?!x)love", "\\.\\.", "\\\\", "\\(", "lord\\b", "\\Bove", "\\s+god", "\u00E9.",
+            "(?:love)ly",
             // alternations
             "god|lord", "(god|lord)s", "zzzzq|love", "|",
             // invalid ones
@@ -248,19 +250,21 @@ private slots:
     }
 
     // Patterns of the engine's syntax, drawn with a fixed seed, over the whole text; a few of
-    // them through the window as well. Those that the planner narrows down are compared with
-    // the plain pass here; for the others the matcher runs the engine on every verse, as the
-    // plain pass does, and the engine's own test compares them on its fixture text.
+    // them through the window as well. Every plan is compared with the plain pass: those the
+    // planner narrows down, and those it leaves to every verse, which the search's automaton
+    // decides wherever it takes the pattern.
     void randomPatternsOnWholeText()
     {
         const QList<BibleElement*>& books = MainWindowInspector(*m_Window).books();
         PatternGrammar grammar(1216);
         int compared = 0;
+        int everyVerse = 0;
+        int automaton = 0;
         for (int n = 0; n < 800; ++n) {
             const TypedPattern pattern = grammar.typedPattern();
             const VerseMatcher matcher(m_Index, pattern.typed);
-            if (matcher.plan().kind == SearchPlan::Everything)
-                continue;
+            everyVerse += matcher.plan().kind == SearchPlan::Everything;
+            automaton += PatternAutomaton::make(matchingPattern(pattern.typed)) != nullptr;
             ++compared;
             QVERIFY2(matcher.hits() == plainHits(books, pattern.meaning),
                      qPrintable(pattern.typed + " / " + pattern.meaning));
@@ -270,7 +274,10 @@ private slots:
                 QCOMPARE(dumpTree(resultTree(*m_Window)), expectedTree(books, pattern.meaning));
             }
         }
-        QVERIFY(compared >= 100);
+        // The grammar reaches both kinds of plan, and the automaton as well as QRegExp.
+        QVERIFY(compared - everyVerse >= 100);
+        QVERIFY(everyVerse >= 100);
+        QVERIFY(automaton >= 200 && automaton < compared);
     }
 
     void trickyCharacters_data()
