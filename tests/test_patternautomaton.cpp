@@ -234,6 +234,98 @@ private slots:
         QCOMPARE(answers(pattern, texts, true), expected);
     }
 
+    // The patterns and texts of Qt's own test of QRegExp::indexIn that the automaton takes
+    // (its rows of captures, concatenation, cookbook patterns, alternation, quantifiers and
+    // stars; its look-ahead and back-reference rows are left to QRegExp), each as QRegExp
+    // answers it case-insensitively.
+    void qtIndexInRows_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        const char* const rows[][3] = {
+            {"cap00", "(a*)", ""},
+            {"cap02", "(a*)", "baaa"},
+            {"cap04", "(a*)(b*)", "aaabbb"},
+            {"cap07", "((a*a*)*)", "aaa"},
+            {"cap08", "(((a)*(b)*)*)", "ababa"},
+            {"cap10", "(((a)*(b)*)c)*", "abc"},
+            {"cap12", "(((a)*(b)*)c)*", "abcac"},
+            {"cap13", "(to|top)?(o|polo)?(gical|o?logical)", "topological"},
+            {"cap14", "(a)+", "aaaa"},
+            {"cat00", "", ""},
+            {"cat02", "a", ""},
+            {"cat04", "a", "b"},
+            {"cat07", "ab", "ba"},
+            {"cat08", "abab", "abbaababab"},
+            {"cook00", "^(m*)(d?c{0,3}|c[dm])(1?x{0,3}|x[lc])(v?i{0,3}|i[vx])$", "mmxl"},
+            {"cook00, no match", "^(m*)(d?c{0,3}|c[dm])(1?x{0,3}|x[lc])(v?i{0,3}|i[vx])$",
+             "mmxxxxl"},
+            {"cook01", "(\\S+)(\\s+)(\\S+)", " a   b"},
+            {"cook02", "(\\w+)\\s*=\\s*(.*)\\s*$", " PATH=. "},
+            {"cook03", ".{80,}",
+             "000000001111111122222222333333334444444455555555666666667777777788888888999999990000"
+             "000000aaaaaaaa"},
+            {"cook03, too short", ".{80,}", "0000000011111111"},
+            {"cook04", "(\\d+)/(\\d+)/(\\d+) (\\d+):(\\d+):(\\d+)", "1978/05/24 07:30:00"},
+            {"cook05", "/usr/bin", "/usr/local/bin:/usr/bin"},
+            {"cook06", "%([0-9A-Fa-f]{2})", "http://%7f"},
+            {"cook07", "/\\*.*\\*/", "i++; /* increment i */"},
+            {"cook08", "^\\s+", "   aaa   "},
+            {"cook09", "\\s+$", "   aaa   "},
+            {"cook10", "^.*::", "Box::cat"},
+            {"cook11",
+             "^([01]?\\d\\d|2[0-4]\\d|25[0-5])\\.([01]?\\d\\d|2[0-4]\\d|25[0-5])\\.([01]?\\d\\d|2["
+             "0-"
+             "4]\\d|25[0-5])\\.([01]?\\d\\d|2[0-4]\\d|25[0-5])$",
+             "255.00.40.30"},
+            {"cook11, out of range",
+             "^([01]?\\d\\d|2[0-4]\\d|25[0-5])\\.([01]?\\d\\d|2[0-4]\\d|25[0-5])\\.([01]?\\d\\d|2["
+             "0-"
+             "4]\\d|25[0-5])\\.([01]?\\d\\d|2[0-4]\\d|25[0-5])$",
+             "256.00.40.30"},
+            {"cook12", "^.*/", " /usr/local/bin/moc"},
+            {"cook13", ":co#(\\d+):", "bla:co#55:"},
+            {"cook14", "linux", "alphalinuxinunix"},
+            {"cook15", "(\\d+\\.?\\d*|\\.\\d+)", "0.0.5"},
+            {"misc01", "[0-9]*\\.[0-9]+", "pi = 3.14"},
+            {"or00", "(?:|b)", "xxx"},
+            {"or04", "(?:||b||)", ""},
+            {"or06", "(?:a|b)", ""},
+            {"or07", "(?:a|b)", "cc"},
+            {"or09", "(?:a|b)", "cba"},
+            {"or13", "(?:ab|ba)", "cbab"},
+            {"qua00", "((([a-j])){0,0})", ""},
+            {"qua05", "((([a-j]))?)", "x"},
+            {"qua11", "((([a-j])){0,3})", "abcde"},
+            {"qua12", "((([a-j])){2,4})", "a"},
+            {"qua16", "((([a-j])){2,4})", "xaybcd"},
+            {"qua18", "((([a-j])){,0})", "abcdefgh"},
+            {"qua19", "(1(2(3){3,4}){2,3}){1,2}", "123332333"},
+            {"qua20", "(1(2(3){3,4}){2,3}){1,2}", "12333323333233331233332333323333"},
+            {"qua21", "(1(2(3){3,4}){2,3}){1,2}", ""},
+            {"qua22", "(1(2(3){3,4}){2,3}){1,2}", "12333"},
+            {"qua23", "(1(2(3){3,4}){2,3}){1,2}", "12333233"},
+            {"qua24", "(1(2(3){3,4}){2,3}){1,2}", "122333"},
+            {"star00", "(?:)*", ""},
+            {"star06", "(?:a)*", "bbbbaaabbaaaaa"},
+            {"star11", "(?:b)*(?:a)*", "bbbbaaabbaaaaa"},
+            {"star15", "(?:a|b|)*", "abac"},
+            {"star16", "(?:ab|ba|b)*", "abbbababbbaaab"},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row[0]) << QString::fromUtf8(row[1]) << QString::fromUtf8(row[2]);
+    }
+
+    void qtIndexInRows()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        const auto automaton = PatternAutomaton::make(pattern);
+        QVERIFY(automaton != nullptr);
+        PatternAutomaton::Run run(automaton);
+        QCOMPARE(run.matches(text), qregexpMatches(pattern, text));
+    }
+
     // What the automaton cannot decide, or cannot be sure to decide as QRegExp does, is left
     // to QRegExp.
     void leftToQRegExp_data()
