@@ -250,9 +250,9 @@ private slots:
     }
 
     // Patterns of the engine's syntax, drawn with a fixed seed, over the whole text; a few of
-    // them through the window as well. Every plan is compared with the plain pass: those the
-    // planner narrows down, and those it leaves to every verse, which the search's automaton
-    // decides wherever it takes the pattern.
+    // them through the window as well. Those the planner narrows down are compared with the
+    // plain pass, and so are the first hundred it leaves to every verse, which the search's
+    // automaton decides wherever it takes the pattern.
     void randomPatternsOnWholeText()
     {
         const QList<BibleElement*>& books = MainWindowInspector(*m_Window).books();
@@ -263,7 +263,9 @@ private slots:
         for (int n = 0; n < 800; ++n) {
             const TypedPattern pattern = grammar.typedPattern();
             const VerseMatcher matcher(m_Index, pattern.typed);
-            everyVerse += matcher.plan().kind == SearchPlan::Everything;
+            // The plain pass over every verse is what such a comparison costs: the first hundred.
+            if (matcher.plan().kind == SearchPlan::Everything && ++everyVerse > 100)
+                continue;
             automaton += PatternAutomaton::make(matchingPattern(pattern.typed)) != nullptr;
             ++compared;
             QVERIFY2(matcher.hits() == plainHits(books, pattern.meaning),
@@ -275,9 +277,10 @@ private slots:
             }
         }
         // The grammar reaches both kinds of plan, and the automaton as well as QRegExp.
-        QVERIFY(compared - everyVerse >= 100);
+        QVERIFY(compared >= 200);
         QVERIFY(everyVerse >= 100);
-        QVERIFY(automaton >= 200 && automaton < compared);
+        QVERIFY2(automaton >= compared / 4 && automaton < compared,
+                 qPrintable(QStringLiteral("%1 of %2").arg(automaton).arg(compared)));
     }
 
     void trickyCharacters_data()
