@@ -16,8 +16,14 @@
 // Only patterns whose every construct is known to mean here what it means to QRegExp are taken:
 // literals and escapes, '.', classes with ranges, negation and \w \W \s \S \d \D, the anchors ^ $
 // \b \B, groups, alternation and quantifiers. Back-references, look-ahead, the escapes QRegExp
-// reads only in its XML schema syntax and anything it finds invalid are left to QRegExp, and so
-// is a pattern whose automaton would have more than MostStates states (large counted repeats).
+// reads only in its XML schema syntax, a literal letter outside ASCII that has case and anything
+// QRegExp finds invalid are left to QRegExp, and so is a pattern whose automaton would have more
+// than MostStates states (large counted repeats).
+//
+// The answer is QRegExp's on texts whose characters all compare alike under its two case rules
+// (ASCII, and punctuation and spaces without case: VerseIndex's plain-case verses). On other
+// texts QRegExp's own shortcuts can pass over a match that its matching, and this automaton,
+// would find; those texts are QRegExp's to decide.
 class PatternAutomaton
 {
 public:
