@@ -831,7 +831,9 @@ bool PatternAutomaton::Run::matchesAtEnd(int p_State)
 bool PatternAutomaton::Run::matches(const QString& p_Text)
 {
     int current = initial();
-    const ushort* text = p_Text.utf16();
+    // constData(), not utf16(): the latter copies a text made from raw data, and so writes to a
+    // string that other threads read.
+    const ushort* text = reinterpret_cast<const ushort*>(p_Text.constData());
     const int length = p_Text.size();
     for (int i = 0; i < length; ++i) {
         const ushort c = text[i];
