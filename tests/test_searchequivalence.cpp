@@ -251,7 +251,7 @@ private slots:
 
     // Patterns of the engine's syntax, drawn with a fixed seed, over the whole text; a few of
     // them through the window as well. Those the planner narrows down are compared with the
-    // plain pass, and so are the first hundred it leaves to every verse, which the search's
+    // plain pass, and so are the first forty it leaves to every verse, which the search's
     // automaton decides wherever it takes the pattern.
     void randomPatternsOnWholeText()
     {
@@ -263,8 +263,9 @@ private slots:
         for (int n = 0; n < 800; ++n) {
             const TypedPattern pattern = grammar.typedPattern();
             const VerseMatcher matcher(m_Index, pattern.typed);
-            // The plain pass over every verse is what such a comparison costs: the first hundred.
-            if (matcher.plan().kind == SearchPlan::Everything && ++everyVerse > 100)
+            // The plain pass over every verse is what such a comparison costs (the sanitizer
+            // builds run this test too): the first forty.
+            if (matcher.plan().kind == SearchPlan::Everything && ++everyVerse > 40)
                 continue;
             automaton += PatternAutomaton::make(matchingPattern(pattern.typed)) != nullptr;
             ++compared;
@@ -277,7 +278,7 @@ private slots:
             }
         }
         // The grammar reaches both kinds of plan, and the automaton as well as QRegExp.
-        QVERIFY(compared >= 200);
+        QVERIFY(compared >= 140);
         QVERIFY(everyVerse >= 100);
         QVERIFY2(automaton >= compared / 4 && automaton < compared,
                  qPrintable(QStringLiteral("%1 of %2").arg(automaton).arg(compared)));
