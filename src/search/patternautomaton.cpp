@@ -21,6 +21,14 @@ enum Escape : uint {
     NonDigitEscape = 32
 };
 
+// The letter after a backslash that names each class escape.
+const struct
+{
+    char letter;
+    Escape escape;
+} g_ClassEscapes[] = {{'w', WordEscape},     {'W', NonWordEscape}, {'s', SpaceEscape},
+                      {'S', NonSpaceEscape}, {'d', DigitEscape},   {'D', NonDigitEscape}};
+
 // A word character for \b and \B, as QRegExp has it.
 bool isWordCharacter(QChar p_Char)
 {
@@ -109,6 +117,11 @@ private:
                     m_Literal = ushort(uchar(controlValues[c]));
                     return Literal;
                 }
+            for (const auto& named : g_ClassEscapes)
+                if (named.letter == escaped) {
+                    m_Class.escapes |= named.escape;
+                    return Class;
+                }
         }
         switch (escaped) {
         case '0': {
@@ -126,24 +139,6 @@ private:
             return NonWordBoundary;
         case 'b':
             return WordBoundary;
-        case 'd':
-            m_Class.escapes |= DigitEscape;
-            return Class;
-        case 'D':
-            m_Class.escapes |= NonDigitEscape;
-            return Class;
-        case 's':
-            m_Class.escapes |= SpaceEscape;
-            return Class;
-        case 'S':
-            m_Class.escapes |= NonSpaceEscape;
-            return Class;
-        case 'w':
-            m_Class.escapes |= WordEscape;
-            return Class;
-        case 'W':
-            m_Class.escapes |= NonWordEscape;
-            return Class;
         case 'x': {
             int value = 0;
             for (int i = 0; i < 4; ++i) {
