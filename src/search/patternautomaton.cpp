@@ -464,6 +464,16 @@ struct Compiler
         return states.size() - 1;
     }
 
+    // A split to p_Out and p_Out1 (-1 for an arm still to be patched); -1 when too large.
+    int addSplit(int p_Out, int p_Out1 = -1)
+    {
+        PatternAutomaton::State split;
+        split.kind = PatternAutomaton::State::Split;
+        split.out = p_Out;
+        split.out1 = p_Out1;
+        return add(split);
+    }
+
     void patch(const QVector<Exit>& p_Exits, int p_To)
     {
         for (const Exit& exit : p_Exits)
@@ -475,9 +485,7 @@ struct Compiler
     {
         if (p_Piece.entry >= 0)
             return p_Piece.entry;
-        PatternAutomaton::State split;
-        split.kind = PatternAutomaton::State::Split;
-        const int s = add(split);
+        const int s = addSplit(-1);
         if (s < 0)
             return -1;
         // An empty piece as one state that leads straight on (out1 stays -1: never taken).
@@ -501,10 +509,7 @@ struct Compiler
     {
         if (p_Piece.entry < 0)
             return p_Piece;
-        PatternAutomaton::State split;
-        split.kind = PatternAutomaton::State::Split;
-        split.out = p_Piece.entry;
-        const int s = add(split);
+        const int s = addSplit(p_Piece.entry);
         if (s < 0)
             return Piece();
         Piece result;
@@ -519,10 +524,7 @@ struct Compiler
     {
         if (p_Piece.entry < 0)
             return p_Piece;
-        PatternAutomaton::State split;
-        split.kind = PatternAutomaton::State::Split;
-        split.out = p_Piece.entry;
-        const int s = add(split);
+        const int s = addSplit(p_Piece.entry);
         if (s < 0)
             return Piece();
         patch(p_Piece.exits, s);
@@ -562,11 +564,8 @@ struct Compiler
             Piece rest = compile(node.children.constLast());
             for (int a = node.children.size() - 2; a >= 0 && !tooLarge; --a) {
                 Piece alternative = compile(node.children.at(a));
-                PatternAutomaton::State split;
-                split.kind = PatternAutomaton::State::Split;
-                split.out = entryOf(alternative);
-                split.out1 = entryOf(rest);
-                const int s = add(split);
+                const int out = entryOf(alternative);
+                const int s = addSplit(out, entryOf(rest));
                 if (s < 0)
                     return Piece();
                 Piece joined;
