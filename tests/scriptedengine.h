@@ -60,6 +60,9 @@ public:
     void lose(const QString& p_Reason) { setState(State::Unavailable, p_Reason); }
     // The word at p_Position of the last text given is heard.
     void word(int p_Position) { emit wordReached(p_Position); }
+    // A setting asked for could not be applied.
+    void refuse(const QString& p_Why) { emit refused(p_Why); }
+    void troubleWithVoices(const QString& p_Why) { setVoicesTrouble(p_Why); }
 
     QStringList said;
     QList<Voice> offered;

@@ -77,6 +77,9 @@ private slots:
     void wordBeingReadIsMarked();
     void wordMarkSwitchedOff();
     void voiceChoice();
+    void voiceMenuSaysWhyThereAreNoOthers_data();
+    void voiceMenuSaysWhyThereAreNoOthers();
+    void refusedSettingIsSaid();
 
 private:
     void press(const char* p_Command);
@@ -1030,12 +1033,13 @@ void TestReadAloud::wordMarkSwitchedOff()
     QCOMPARE(markedWord(), QStringLiteral("so"));
 }
 
-// The engine's voices in the menu, the text's language first and the others beneath by language;
-// the one chosen is said and speaks from the next verse on; "Default Voice" gives the choice back
-// to the engine.
+// The engine's voices in the menu, the text's language first, then those whose language the
+// engine does not tell, and the others beneath by language; the one chosen is said and speaks
+// from the next verse on; "Default Voice" gives the choice back to the engine.
 void TestReadAloud::voiceChoice()
 {
     s_Engine->offered = {{"fr-1", "Amélie", "fr"},
+                         {"xx-1", "Plain", ""},
                          {"en-2", "Zoe", "en-GB"},
                          {"de-1", "Karl", "de"},
                          {"en-1", "Alan", "en"}};
@@ -1050,7 +1054,7 @@ void TestReadAloud::voiceChoice()
         if (action->menu())
             others = action->menu();
     }
-    QCOMPARE(entries, QStringList({"Default Voice", "Alan", "Zoe", "Other Languages"}));
+    QCOMPARE(entries, QStringList({"Default Voice", "Alan", "Zoe", "Plain", "Other Languages"}));
     QVERIFY(menu->actions().constFirst()->isChecked());
     QVERIFY(others);
     QStringList otherEntries;
@@ -1073,6 +1077,75 @@ void TestReadAloud::voiceChoice()
     menu->actions().constFirst()->trigger();
     s_Engine->finish();
     QCOMPARE(s_Engine->voicesUsed.constLast(), QString());
+}
+
+// The voice menu with no voices of the engine's, or not all: why, where the engine knows it, as
+// an entry that cannot be picked beneath "Default Voice".
+void TestReadAloud::voiceMenuSaysWhyThereAreNoOthers_data()
+{
+    QTest::addColumn<QString>("unavailable");
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<bool>("oneVoice");
+    QTest::addColumn<QStringList>("entries");
+    const QString noVoice = QStringLiteral("No voice can speak: Windows has no voice installed.");
+    const QString unread =
+        QStringLiteral("Some of Windows' voices could not be read (Windows error 0x80004001).");
+    QTest::newRow("nothing can speak")
+        << noVoice << QString() << false << QStringList({"Default Voice", noVoice});
+    QTest::newRow("none could be read")
+        << QString() << unread << false << QStringList({"Default Voice", unread});
+    QTest::newRow("some could be read")
+        << QString() << unread << true << QStringList({"Default Voice", "Alan", unread});
+    QTest::newRow("the engine lists none")
+        << QString() << QString() << false
+        << QStringList({"Default Voice", "The voice lists no others"});
+}
+
+void TestReadAloud::voiceMenuSaysWhyThereAreNoOthers()
+{
+    QFETCH(QString, unavailable);
+    QFETCH(QString, trouble);
+    QFETCH(bool, oneVoice);
+    QFETCH(QStringList, entries);
+    s_Unavailable = unavailable;
+    makeWindow();
+    s_Engine->troubleWithVoices(trouble);
+    if (oneVoice)
+        s_Engine->offered = {{"en-1", "Alan", "en"}};
+    auto* menu = m_Window->findChild<QMenu*>(QStringLiteral("voice_menu"));
+    QVERIFY(menu);
+    emit menu->aboutToShow();
+    QStringList shown;
+    for (QAction* action : menu->actions())
+        shown << action->text();
+    QCOMPARE(shown, entries);
+    // "Default Voice" and the voices can be picked; the reason cannot.
+    QVERIFY(menu->actions().constFirst()->isEnabled());
+    QVERIFY(!menu->actions().constLast()->isEnabled());
+}
+
+// A setting the engine refuses (a voice Windows will not speak with) is said, and shown on the
+// status line while the reading goes on without it; the next reading starts clean.
+void TestReadAloud::refusedSettingIsSaid()
+{
+    const QString why = QStringLiteral("Windows would not speak with the voice Zoe; the voice "
+                                       "before goes on speaking (Windows error 0x80004001).");
+    QSignalSpy told(reading(), &ReadingAloud::told);
+    goTo(QStringLiteral("John 3:16"));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    s_Engine->refuse(why);
+    QVERIFY(reading()->isReading());
+    QCOMPARE(told.constLast().constFirst().toString(), why);
+    QVERIFY(statusLine()->text().startsWith(QStringLiteral("Reading aloud")));
+    QVERIFY2(statusLine()->text().endsWith(why), qPrintable(statusLine()->text()));
+    // The next verse is read all the same, and the reason stays in sight.
+    s_Engine->finish();
+    QCOMPARE(s_Engine->said.size(), 2);
+    QVERIFY(statusLine()->text().endsWith(why));
+    QTest::keyClick(ui->search_edit, Qt::Key_Escape);
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(reading()->isReading());
+    QVERIFY2(!statusLine()->text().contains(why), qPrintable(statusLine()->text()));
 }
 
 QTEST_MAIN(TestReadAloud)

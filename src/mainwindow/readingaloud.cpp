@@ -78,6 +78,7 @@ ReadingAloud::ReadingAloud(const ReadingOrder& p_Order, QWidget* p_Window)
     connect(m_Engine, &SpeechEngine::interrupted, this, &ReadingAloud::interrupted);
     connect(m_Engine, &SpeechEngine::stateChanged, this, &ReadingAloud::engineChanged);
     connect(m_Engine, &SpeechEngine::begun, this, &ReadingAloud::begun);
+    connect(m_Engine, &SpeechEngine::refused, this, &ReadingAloud::refused);
     connect(m_Engine, &SpeechEngine::wordReached, this, &ReadingAloud::wordReached);
     m_StartWatch = new QTimer(this);
     m_StartWatch->setSingleShot(true);
@@ -267,6 +268,7 @@ void ReadingAloud::start(const BibleElement* p_Verse, const BibleElement* p_End)
     m_Interruptions = 0;
     m_Lead.clear();
     m_LastMessage.clear();
+    m_Refusal.clear();
     m_Paused = false;
     if (!m_Reading) {
         m_Reading = true;
@@ -332,6 +334,9 @@ void ReadingAloud::showStatus()
         //: %1 says that the text is read aloud, %2 is the key that stops it.
         status = tr("%1 \u00b7 %2 stops")
                      .arg(reading, QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText));
+        // A setting the voice refused stays in sight while it reads without it.
+        if (!m_Refusal.isEmpty())
+            status = tr("%1 \u00b7 %2").arg(status, m_Refusal);
     }
     emit statusChanged(status);
     const bool speaking = m_Reading && !m_Paused;
@@ -404,24 +409,33 @@ void ReadingAloud::fillVoices(QMenu* p_Menu)
         });
     };
     add(p_Menu, QString(), tr("Default Voice"));
-    QList<SpeechEngine::Voice> text, others;
+    // The text's language first; voices whose language the engine does not tell beneath them,
+    // since they may speak it; the others in a menu of their own.
+    QList<SpeechEngine::Voice> text, unknown, others;
     for (const SpeechEngine::Voice& voice : m_Engine->voices()) {
         const bool english = voice.language.startsWith(QLatin1String("en"), Qt::CaseInsensitive);
-        (english ? text : others).append(voice);
+        (english ? text : voice.language.isEmpty() ? unknown : others).append(voice);
     }
     const auto byName = [](const SpeechEngine::Voice& p_A, const SpeechEngine::Voice& p_B) {
         return std::make_tuple(p_A.language, p_A.name) < std::make_tuple(p_B.language, p_B.name);
     };
-    std::sort(text.begin(), text.end(), byName);
-    std::sort(others.begin(), others.end(), byName);
-    for (const SpeechEngine::Voice& voice : text)
+    for (QList<SpeechEngine::Voice>* voices : {&text, &unknown, &others})
+        std::sort(voices->begin(), voices->end(), byName);
+    for (const SpeechEngine::Voice& voice : text + unknown)
         add(p_Menu, voice.id, voice.name);
     if (!others.isEmpty()) {
         QMenu* more = p_Menu->addMenu(tr("Other Languages"));
         for (const SpeechEngine::Voice& voice : others)
             add(more, voice.id, tr("%1 (%2)").arg(voice.name, voice.language));
     }
-    if (text.isEmpty() && others.isEmpty())
+    // Why there are no others, or not all, where the engine knows: shown in the menu, not only
+    // told when reading is tried.
+    QString trouble = m_Engine->voicesTrouble();
+    if (!m_Engine->isAvailable())
+        trouble = m_Engine->unavailableReason();
+    if (!trouble.isEmpty())
+        p_Menu->addAction(trouble)->setEnabled(false);
+    else if (text.isEmpty() && unknown.isEmpty() && others.isEmpty())
         p_Menu->addAction(tr("The voice lists no others"))->setEnabled(false);
 }
 
@@ -541,6 +555,13 @@ void ReadingAloud::sayFrom(int p_Position)
     // Watched from now: an engine may begin within say().
     m_StartWatch->start(s_Patience);
     m_Engine->say(m_Spoken.mid(m_From));
+}
+
+// The engine could not apply a setting asked for (the voice, the speed) and reads on without it.
+void ReadingAloud::refused(const QString& p_Why)
+{
+    m_Refusal = p_Why;
+    tell(p_Why);
 }
 
 void ReadingAloud::begun()

@@ -108,6 +108,7 @@ private:
     void interrupted();
     void engineChanged();
     void begun();
+    void refused(const QString& p_Why);
     void wordReached(int p_Position);
     // Tells which word of the verse's text the voice is at, from its place in what is said.
     void markWord(int p_Position);
@@ -161,6 +162,8 @@ private:
     bool m_SleepDue = false;
     QTimer* m_StartWatch = nullptr;
     QString m_LastMessage;
+    // What the engine last refused to apply, since the reading started.
+    QString m_Refusal;
 
     QAction* m_PauseAction = nullptr;
     QAction* m_ChapterEndAction = nullptr;

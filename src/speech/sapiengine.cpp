@@ -4,6 +4,8 @@
 #include <cmath>
 #include <objbase.h>
 #include <sapi.h>
+#include <sphelper.h>
+#include <windows.h>
 
 namespace {
 
@@ -38,33 +40,60 @@ private:
     T* m_Object = nullptr;
 };
 
-// How many voices are installed, the first of them an English one if there is one (the text is
-// English, whatever language the reader's system speaks), or a failed HRESULT.
-HRESULT listVoices(ULONG& p_Count, Held<ISpObjectToken>& p_First)
+// A text SAPI hands over (CoTaskMemAlloc'ed), as a QString, freed.
+QString taken(LPWSTR p_Text)
 {
-    Held<ISpObjectTokenCategory> category;
-    HRESULT result = CoCreateInstance(CLSID_SpObjectTokenCategory, nullptr, CLSCTX_ALL,
-                                      IID_ISpObjectTokenCategory, category.outVoid());
-    if (FAILED(result))
-        return result;
-    result = category->SetId(SPCAT_VOICES, FALSE);
-    if (FAILED(result))
-        return result;
-    Held<IEnumSpObjectTokens> tokens;
-    // Optional attributes only order the list; an implementation that cannot order it is asked
-    // for the plain list.
-    result = category->EnumTokens(nullptr, L"Language=409", tokens.out());
-    if (FAILED(result))
-        result = category->EnumTokens(nullptr, nullptr, tokens.out());
-    if (FAILED(result))
-        return result;
-    p_Count = 0;
-    result = tokens->GetCount(&p_Count);
-    if (FAILED(result))
-        return result;
-    if (p_Count > 0)
-        tokens->Next(1, p_First.out(), nullptr);
-    return S_OK;
+    const QString text = p_Text ? QString::fromWCharArray(p_Text) : QString();
+    CoTaskMemFree(p_Text);
+    return text;
+}
+
+// The language of a voice token as a tag ("en-US"): its Language attribute holds the
+// hexadecimal language ids it speaks ("409;9"), the first its own. Empty where the token says
+// none or Windows has no name for it.
+QString tokenLanguage(ISpObjectToken* p_Token)
+{
+    Held<ISpDataKey> attributes;
+    if (FAILED(p_Token->OpenKey(L"Attributes", attributes.out())))
+        return QString();
+    LPWSTR value = nullptr;
+    if (FAILED(attributes->GetStringValue(L"Language", &value)))
+        return QString();
+    bool read = false;
+    const ulong language =
+        taken(value).section(QLatin1Char(';'), 0, 0).trimmed().toULong(&read, 16);
+    if (!read || language == 0 || language > 0xffff)
+        return QString();
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    if (LCIDToLocaleName(MAKELCID(LANGID(language), SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH,
+                         0) == 0)
+        return QString();
+    return QString::fromWCharArray(name);
+}
+
+// A voice token's name for the reader: its description in the reader's language, else its Name
+// attribute, else the last part of its id (the registry key it is under).
+QString tokenName(ISpObjectToken* p_Token, const QString& p_Id)
+{
+    LPWSTR text = nullptr;
+    if (SUCCEEDED(SpGetDescription(p_Token, &text))) {
+        const QString description = taken(text);
+        if (!description.isEmpty())
+            return description;
+    }
+    Held<ISpDataKey> attributes;
+    if (SUCCEEDED(p_Token->OpenKey(L"Attributes", attributes.out())) &&
+        SUCCEEDED(attributes->GetStringValue(L"Name", &text))) {
+        const QString name = taken(text);
+        if (!name.isEmpty())
+            return name;
+    }
+    return p_Id.section(QLatin1Char('\\'), -1);
+}
+
+bool isEnglish(const QString& p_Language)
+{
+    return p_Language.startsWith(QLatin1String("en"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -84,6 +113,10 @@ SapiEngine::~SapiEngine()
             m_Voice->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr);
         m_Voice->Release();
     }
+    for (ISpObjectToken* token : m_Tokens)
+        token->Release();
+    if (m_DefaultToken)
+        m_DefaultToken->Release();
     if (m_ComJoined)
         CoUninitialize();
 }
@@ -105,14 +138,15 @@ bool SapiEngine::make()
         // well; then there is nothing to balance.
         m_ComJoined = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     }
-    ULONG voices = 0;
-    Held<ISpObjectToken> english;
-    const HRESULT listed = listVoices(voices, english);
-    if (FAILED(listed)) {
-        fail(tr("No voice can speak: the list of Windows' voices could not be read"), listed);
+    Held<IEnumSpObjectTokens> tokens;
+    const HRESULT listed = SpEnumTokens(SPCAT_VOICES, nullptr, nullptr, tokens.out());
+    ULONG count = 0;
+    const HRESULT counted = FAILED(listed) ? listed : tokens->GetCount(&count);
+    if (FAILED(counted)) {
+        fail(tr("No voice can speak: the list of Windows' voices could not be read"), counted);
         return false;
     }
-    if (voices == 0) {
+    if (count == 0) {
         setState(State::Unavailable, tr("No voice can speak: Windows has no voice installed."));
         return false;
     }
@@ -123,9 +157,6 @@ bool SapiEngine::make()
         fail(tr("No voice can speak: Windows' speech service could not be started"), made);
         return false;
     }
-    // Without an English voice, or if it cannot be chosen, the reader's default voice speaks.
-    if (english.get())
-        voice->SetVoice(english.get());
     Held<ISpObjectToken> chosen;
     const HRESULT asked = voice->GetVoice(chosen.out());
     if (FAILED(asked) || !chosen.get()) {
@@ -134,8 +165,59 @@ bool SapiEngine::make()
         return false;
     }
     m_Voice = voice.take();
+    m_BaseRateResult = m_Voice->GetRate(&m_BaseRate);
+    if (FAILED(m_BaseRateResult))
+        m_BaseRate = 0;
+    m_AppliedRate = m_BaseRate;
+    listVoices(tokens.get(), chosen.get());
     setState(State::Ready);
     return true;
+}
+
+// The voices installed, and the one "Default Voice" is: the reader's default voice where it is
+// English, else the first English one, else the reader's default (SetVoice() with no token).
+void SapiEngine::listVoices(IEnumSpObjectTokens* p_Tokens, ISpObjectToken* p_Default)
+{
+    QString trouble;
+    ISpObjectToken* token = nullptr;
+    ULONG fetched = 0;
+    HRESULT next;
+    while ((next = p_Tokens->Next(1, &token, &fetched)) == S_OK && fetched == 1) {
+        LPWSTR id = nullptr;
+        const HRESULT named = token->GetId(&id);
+        if (FAILED(named)) {
+            token->Release();
+            trouble = withCode(tr("Some of Windows' voices could not be read"), named);
+            continue;
+        }
+        Voice voice;
+        voice.id = taken(id);
+        voice.name = tokenName(token, voice.id);
+        voice.language = tokenLanguage(token);
+        m_Voices.append(voice);
+        m_Tokens.push_back(token);
+    }
+    if (FAILED(next))
+        trouble = withCode(tr("Some of Windows' voices could not be read"), next);
+    if (m_Voices.isEmpty() && trouble.isEmpty())
+        trouble = tr("Windows lists its voices, but gave none of them.");
+    setVoicesTrouble(trouble);
+
+    LPWSTR defaultId = nullptr;
+    const QString reader = SUCCEEDED(p_Default->GetId(&defaultId)) ? taken(defaultId) : QString();
+    int english = -1;
+    for (int i = 0; i < m_Voices.size(); ++i) {
+        if (!isEnglish(m_Voices.at(i).language))
+            continue;
+        if (m_Voices.at(i).id == reader || english < 0)
+            english = i;
+        if (m_Voices.at(i).id == reader)
+            break;
+    }
+    if (english >= 0 && m_Voices.at(english).id != reader) {
+        m_DefaultToken = m_Tokens.at(size_t(english));
+        m_DefaultToken->AddRef();
+    }
 }
 
 void SapiEngine::say(const QString& p_Text)
@@ -143,10 +225,8 @@ void SapiEngine::say(const QString& p_Text)
     if (!make())
         return;
     m_Watch->stop();
-    // SAPI's rates run from -10 to 10, each step a factor of the tenth root of three: 10 is three
-    // times the voice's normal rate, -10 a third of it.
-    const long sapiRate = std::lround(10.0 * std::log(rate() / 100.0) / std::log(3.0));
-    m_Voice->SetRate(qBound(-10L, sapiRate, 10L));
+    applyVoice();
+    applyRate();
     m_Begun = false;
     m_Word = ULONG(-1);
     // Replaces what this voice is saying, and nothing else; the text is read as it is, even where
@@ -160,6 +240,68 @@ void SapiEngine::say(const QString& p_Text)
     }
     setState(State::Speaking);
     m_Watch->start();
+}
+
+// The voice chosen, once for each choice: a refusal is said once, and the voice spoken with
+// stays the one before.
+void SapiEngine::applyVoice()
+{
+    const QString wanted = voice();
+    if (m_VoiceApplied && wanted == m_AppliedVoice)
+        return;
+    // The voice made speaks with the reader's default until another is applied.
+    const bool first = !m_VoiceApplied;
+    m_VoiceApplied = true;
+    m_AppliedVoice = wanted;
+    ISpObjectToken* token = m_DefaultToken;
+    QString name = tr("Default Voice");
+    if (!wanted.isEmpty()) {
+        int at = 0;
+        while (at < m_Voices.size() && m_Voices.at(at).id != wanted)
+            ++at;
+        if (at == m_Voices.size()) {
+            emit refused(tr("That voice is not installed; the voice before goes on speaking."));
+            return;
+        }
+        token = m_Tokens.at(size_t(at));
+        name = m_Voices.at(at).name;
+    } else if (first && !token) {
+        // The reader's default speaks already.
+        return;
+    }
+    const HRESULT set = m_Voice->SetVoice(token);
+    if (FAILED(set)) {
+        //: %1 is the voice's name.
+        emit refused(withCode(
+            tr("Windows would not speak with the voice %1; the voice before goes on speaking")
+                .arg(name),
+            set));
+    }
+}
+
+// SAPI's rates run from -10 to 10, each step a factor of the tenth root of three: 10 is three
+// times the voice's normal rate, -10 a third of it. The normal rate is the one the reader set in
+// Windows, and the program's speed is a step from there.
+void SapiEngine::applyRate()
+{
+    const long steps = std::lround(10.0 * std::log(rate() / 100.0) / std::log(3.0));
+    const long wanted = qBound(-10L, m_BaseRate + steps, 10L);
+    if (wanted == m_AppliedRate)
+        return;
+    // Asked once for each speed: a refusal is said once, not before every verse.
+    m_AppliedRate = wanted;
+    if (FAILED(m_BaseRateResult)) {
+        emit refused(withCode(tr("The speed cannot be changed: Windows did not tell the voice's "
+                                 "normal speed; it speaks at that"),
+                              m_BaseRateResult));
+        return;
+    }
+    const HRESULT set = m_Voice->SetRate(wanted);
+    if (FAILED(set)) {
+        emit refused(withCode(tr("Windows would not change the voice's speed; it speaks at the "
+                                 "speed before"),
+                              set));
+    }
 }
 
 void SapiEngine::stop()
@@ -202,6 +344,11 @@ void SapiEngine::check()
     if (!(status.dwRunningState & SPRS_DONE))
         return;
     m_Watch->stop();
+    // A short utterance may have been spoken whole between two looks: it was heard all the same.
+    if (!m_Begun) {
+        m_Begun = true;
+        emit begun();
+    }
     setState(State::Ready);
     emit finished();
 }
@@ -209,8 +356,13 @@ void SapiEngine::check()
 void SapiEngine::fail(const QString& p_Why, long p_Result)
 {
     m_Watch->stop();
-    //: %1 is why no voice can speak, %2 the error code Windows gave, for those who look it up.
-    setState(State::Unavailable, tr("%1 (Windows error 0x%2).")
-                                     .arg(p_Why)
-                                     .arg(static_cast<quint32>(p_Result), 8, 16, QLatin1Char('0')));
+    setState(State::Unavailable, withCode(p_Why, p_Result));
+}
+
+QString SapiEngine::withCode(const QString& p_Why, long p_Result)
+{
+    //: %1 is what went wrong, %2 the error code Windows gave, for those who look it up.
+    return tr("%1 (Windows error 0x%2).")
+        .arg(p_Why)
+        .arg(static_cast<quint32>(p_Result), 8, 16, QLatin1Char('0'));
 }

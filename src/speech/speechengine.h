@@ -58,6 +58,9 @@ public:
     };
     // The voices it knows of once it is ready; none where it cannot list them.
     virtual QList<Voice> voices() const { return {}; }
+    // Why voices() lists none, or not all there are, where the engine tried and failed to read
+    // them, in words for the reader; empty otherwise.
+    QString voicesTrouble() const { return m_VoicesTrouble; }
     // The voice for the next utterance on; empty: the engine's own choice.
     virtual void setVoice(const QString& p_Id) { m_Voice = p_Id; }
     QString voice() const { return m_Voice; }
@@ -73,6 +76,9 @@ signals:
     void finished();
     // The utterance was cut off by other speech, a screen reader's for one, not by stop().
     void interrupted();
+    // A setting asked for (the voice, the rate) could not be applied; the utterance is spoken
+    // without it. p_Why says so in words for the reader.
+    void refused(const QString& p_Why);
 
 protected:
     void setState(State p_State, const QString& p_Reason = QString())
@@ -84,11 +90,14 @@ protected:
             emit stateChanged(p_State);
     }
 
+    void setVoicesTrouble(const QString& p_Why) { m_VoicesTrouble = p_Why; }
+
 private:
     State m_State = State::Unknown;
     QString m_Reason;
     int m_Rate = 100;
     QString m_Voice;
+    QString m_VoicesTrouble;
 };
 
 #endif // QUORVANE_SPEECHENGINE_H
