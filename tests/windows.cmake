@@ -98,7 +98,8 @@ set_tests_properties(windows_program_scales windows_program_accessibility PROPER
     LABELS "windows;windows-program")
 
 # Reading aloud under wine, whose speech service has a voice that cannot speak: the program must
-# find that out without hanging, with the voice and with no voice at all.
+# list the voices installed in its Voice menu, English first, and find out that none can speak
+# without hanging, with voices and with no voice at all, saying why on the page.
 add_test(NAME windows_program_read_aloud
     COMMAND ${QUORVANE_WINE_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_read_aloud.py
             ${_windows_program} ${CMAKE_CURRENT_BINARY_DIR}/wine-read-aloud

@@ -3,14 +3,19 @@
 voices but speaks with none of them.
 
 A new wine 8 prefix has one voice token, "Wine Default Voice", under
-HKLM\\Software\\Microsoft\\Speech\\Voices\\Tokens: a voice can be made with it, but it refuses to
-speak (Speak() is not implemented). The program is started twice, first with that token, then
-with the tokens deleted from the registry, so that it finds no voice at all. Each time the read
-aloud key, Ctrl+Shift+U, is pressed twice (the first time it tries to speak, the second time it
-already knows it cannot), and the program must still answer: the next arrow steps from Genesis 1:1
-to Genesis 1:2, and the exit button ends it with status 0. What the voice was asked is read from
-wine's notes of its unimplemented calls: with the token, one text to speak for the two presses;
-with no token, none. A screenshot of each step is kept in the shots directory.
+HKLM\\Software\\Microsoft\\Speech\\Voices\\Tokens, with no language: a voice can be made with
+it, but it refuses to speak (Speak() and SetVoice() are not implemented). The program is started
+twice. First with that token and an English one added beside it ("Zara", British English by its
+Language attribute): the verse's menu, "Read Aloud Options", "Voice" offers "Default Voice", then
+the English voice, then wine's (the text's language first, though by name it would come last),
+and wine's is chosen. Then with the tokens deleted from the registry, so that it finds no voice
+at all: the Voice menu says so beneath "Default Voice". Each time the read aloud key,
+Ctrl+Shift+U, is pressed twice (the first time it tries to speak, the second time it already
+knows it cannot), the foot of the page says why nothing is read, and the program must still
+answer: the next arrow steps from Genesis 1:1 to Genesis 1:2, and the exit button ends it with
+status 0. What the voice was asked is read from wine's notes of its unimplemented calls: with the
+tokens, the chosen voice asked for once and one text to speak for the two presses; with no token,
+neither. A screenshot of each step is kept in the shots directory.
 
 usage: wine_read_aloud.py QUORVANE_EXE WORK_DIR SHOTS_DIR
 """
@@ -25,15 +30,24 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, HERE)
 
-from first_session import NEXT_BUTTON_FROM_RIGHT, quit_with_the_exit_button, stop  # noqa: E402
+from first_session import (NEXT_BUTTON_FROM_RIGHT, READING_AREA,  # noqa: E402
+                           quit_with_the_exit_button, stop)
+from ocr import find_line  # noqa: E402
 from wine_program import WineSession  # noqa: E402
 from winesession import Failure, WineServer, command_line, outcome  # noqa: E402
 
 # What the program passes to Speak(): asynchronous, replacing its own speech, plain text.
 SPEAK_FLAGS = 0x1 | 0x2 | 0x10
 VOICE_TOKENS = r"HKLM\Software\Microsoft\Speech\Voices\Tokens"
+# A voice token added to the prefix's: English (0x809, British English) by its Language
+# attribute, where wine's own token tells no language; named so that it would come after
+# wine's were the voices put in order by name alone.
+ENGLISH_VOICE = "Zara"
+ENGLISH_TOKEN = VOICE_TOKENS + r"\Quorvane English Voice"
 # How long the program is given to find out it cannot speak before it is asked to step.
 AFTER_THE_KEY = 3.0
+# The foot of the reading page, where the reason nothing is read is shown, in the window.
+STATUS_LINE = (READING_AREA[0], READING_AREA[1] + 372, READING_AREA[2], READING_AREA[3] - 372)
 
 
 def voice_tokens(x):
@@ -48,10 +62,76 @@ def voice_tokens(x):
             if line.strip().lower().startswith("hkey_local_machine\\" + prefix + "\\")]
 
 
-def read_aloud_then_step(s, label):
+def open_the_voice_menu(s, label, accept, what, psm=4):
+    """Opens the verse's menu, its "Read Aloud Options" and their "Voice", and gives what accept
+    finds in the lines the screen shows then. The menus open over the page and right of it, and
+    only that part of the screen is read, so that no line of the left page (the search field
+    beside the voice menu) is joined to theirs."""
+    ox, oy = s.origin()
+    s.x.click(ox + READING_AREA[0] + 60, oy + READING_AREA[1] + 60, button=3)
+    width, height = s.x.size
+    left = ox + READING_AREA[0]
+    menus = (left, 0, width - left, height)
+    options = s.look_until("%s-verse-menu" % label, menus,
+                           lambda lines: find_line(lines, r"\W*Read\s*Aloud\s*Options\W*"),
+                           "the verse menu's 'Read Aloud Options'", in_window=False)
+    s.x.click(*options.center)
+    voice = s.look_until("%s-options" % label, menus,
+                         lambda lines: find_line(lines, r"\W*Voice\W*"),
+                         "the options' 'Voice'", in_window=False)
+    s.x.click(*voice.center)
+    return s.look_until("%s-voice-menu" % label, menus, accept, what, in_window=False, psm=psm)
+
+
+def choose_the_voice(s, label):
+    """With the prefix's token and the English one added: the menu offers the English voice
+    beneath "Default Voice" and the prefix's, of no language, beneath that; the prefix's is
+    chosen."""
+    # The voice menu opens over the options' menu where the screen has no room to its right,
+    # and OCR may join its lines to theirs: an entry is known by how its line starts, and picked
+    # near its start.
+    def accept(lines):
+        default = find_line(lines, r"\W*Default\s*Voice\b.*")
+        english = find_line(lines, r"\W*%s\b.*" % r"\s*".join(ENGLISH_VOICE.split()))
+        token = find_line(lines, r"\W*Wine\s*Default\s*Voice\b.*")
+        return (default and english and token and default.top < english.top < token.top
+                and token)
+
+    # Read as scattered text, which keeps the short entries apart from the options' beside them.
+    token = open_the_voice_menu(s, label, accept,
+                                "'Default Voice' above '%s' above the prefix's 'Wine Default "
+                                "Voice'" % ENGLISH_VOICE, psm=11)
+    print("    offers %s, then Wine Default Voice" % ENGLISH_VOICE, flush=True)
+    s.x.click(token.left + 20, token.center[1])
+    time.sleep(1.0)
+    s.shot("%s-voice-chosen" % label)
+
+
+def no_voice_to_choose(s, label):
+    """With no token: the menu has "Default Voice" only, and says why beneath it."""
+    def accept(lines):
+        default = find_line(lines, r"\W*Default\s*Voice\b.*")
+        # The reason is a disabled entry, in grey, which OCR reads less well than the rest.
+        why = find_line(lines, r".*No\s*voice\s*can\s*speak\W*Windows\b.*installed\b.*")
+        return default and why and why.top > default.top and why
+
+    open_the_voice_menu(s, label, accept,
+                        "'Default Voice' above 'No voice can speak: Windows has no voice "
+                        "installed.'")
+    print("    says Windows has no voice installed", flush=True)
+    # The voice menu, the options and the verse's menu.
+    s.x.key("Escape", "Escape", "Escape")
+    time.sleep(1.0)
+    s.shot("%s-menus-closed" % label)
+
+
+def read_aloud_then_step(s, label, voices, why):
     s.next_step("%s: the window shows the first verse" % label)
     s.find_anchors("%s-started" % label)
     s.expect_verse("%s-started" % label, "Genesis 1:1", ["beginning", "heavens"])
+
+    s.next_step("%s: the Voice menu" % label)
+    voices(s, label)
 
     s.next_step("%s: press Ctrl+Shift+U twice" % label)
     # The keyboard goes to the window the pointer has last clicked: there is no window manager
@@ -63,7 +143,10 @@ def read_aloud_then_step(s, label):
     s.x.key("ctrl+shift+u")
     time.sleep(AFTER_THE_KEY)
     s.alive()
-    s.shot("%s-after-the-key" % label)
+    # The foot of the page says why nothing is read, as Windows' error told it.
+    s.look_until("%s-after-the-key" % label, STATUS_LINE,
+                 lambda lines: find_line(lines, r".*voice\s*can\s*speak\W*" + why + r".*"),
+                 "'No voice can speak: ...' at the foot of the page")
 
     s.next_step("%s: the next arrow still steps" % label)
     _, _, w, _ = s.x.geometry(s.wid)
@@ -74,19 +157,24 @@ def read_aloud_then_step(s, label):
     quit_with_the_exit_button(s)
 
 
-def session(x, program, shots, label):
+def session(x, program, shots, label, voices, why):
     """Runs the steps and gives the flags of each text the program asked wine's voice to speak
-    (wine notes every call of its unimplemented Speak() on the program's error output)."""
+    and the number of voices it asked the voice to speak with (wine notes every call of its
+    unimplemented Speak() and SetVoice() on the program's error output)."""
     proc = x.start_windows(program)
     try:
-        read_aloud_then_step(WineSession(x, proc, shots), label)
+        read_aloud_then_step(WineSession(x, proc, shots), label, voices, why)
         output = proc.stderr.read()
     finally:
         stop(proc)
     x.wait_idle()
     # "fixme:sapi:spvoice_Speak (voice, text, flags, stream number): stub."; a purge has no text.
     calls = re.findall(r"spvoice_Speak \(\w+, (\w+), (0x[0-9a-f]+),", output)
-    return [int(flags, 16) for text, flags in calls if int(text, 16) != 0]
+    spoken = [int(flags, 16) for text, flags in calls if int(text, 16) != 0]
+    # "fixme:sapi:spvoice_SetVoice (voice, token): stub."
+    chosen = [t for t in re.findall(r"spvoice_SetVoice \(\w+, (\w+)\)", output)
+              if int(t, 16) != 0]
+    return spoken, len(chosen)
 
 
 def main(argv):
@@ -103,9 +191,21 @@ def main(argv):
                 raise Failure("the new prefix has no voice token under %s, so the program "
                               "would not try to speak with one" % VOICE_TOKENS)
             print("voice tokens of the prefix: %s" % ", ".join(tokens), flush=True)
+            for key, name, value in ((ENGLISH_TOKEN, None, ENGLISH_VOICE),
+                                     (ENGLISH_TOKEN + r"\Attributes", "Name", ENGLISH_VOICE),
+                                     (ENGLISH_TOKEN + r"\Attributes", "Language", "809;9")):
+                subprocess.run(["wine", "reg", "add", key] +
+                               (["/v", name] if name else ["/ve"]) + ["/d", value, "/f"],
+                               env=x.env, capture_output=True, text=True, timeout=120)
+            x.wait_idle()
             # wine's notes of what its speech service was asked, and nothing else of wine's.
             x.env["WINEDEBUG"] = "-all,fixme+sapi"
-            spoken = session(x, program, shots, "voice")
+            spoken, chosen = session(x, program, shots, "voice", choose_the_voice,
+                                     r"Windows'?\s*voice\s*refused")
+            # The voice chosen is asked for as the first verse is handed over, once.
+            if chosen != 1:
+                raise Failure("the voice chosen in the menu should have been asked for once, "
+                              "as the verse was handed over; it was asked for %d times" % chosen)
             # The first press tries the voice and finds it cannot speak; the second is told so
             # without asking again.
             if spoken != [SPEAK_FLAGS]:
@@ -120,10 +220,12 @@ def main(argv):
             if left:
                 raise Failure("the voice tokens were not deleted: %s" % ", ".join(left))
             print("voice tokens deleted", flush=True)
-            spoken = session(x, program, shots, "no-voice")
-            if spoken:
+            spoken, chosen = session(x, program, shots, "no-voice", no_voice_to_choose,
+                                     r"Windows\b.*installed")
+            if spoken or chosen:
                 raise Failure("with no voice installed, the program still asked a voice to "
-                              "speak (%d times)" % len(spoken))
+                              "speak (%d times) or asked for one (%d times)"
+                              % (len(spoken), chosen))
     except Failure as failure:
         return outcome(started, shots, [str(failure)])
     return outcome(started, shots, [])
