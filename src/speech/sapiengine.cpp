@@ -225,6 +225,10 @@ void SapiEngine::say(const QString& p_Text)
     if (!make())
         return;
     m_Watch->stop();
+    // The utterance being spoken is purged before the voice or the rate changes, so that neither
+    // changes under its last words.
+    if (state() == State::Speaking)
+        m_Voice->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr);
     applyVoice();
     applyRate();
     m_Begun = false;
@@ -284,7 +288,8 @@ void SapiEngine::applyVoice()
 // Windows, and the program's speed is a step from there.
 void SapiEngine::applyRate()
 {
-    const long steps = std::lround(10.0 * std::log(rate() / 100.0) / std::log(3.0));
+    const double factor = qBound(1.0 / 3.0, rate() / 100.0, 3.0);
+    const long steps = std::lround(10.0 * std::log(factor) / std::log(3.0));
     const long wanted = qBound(-10L, m_BaseRate + steps, 10L);
     if (wanted == m_AppliedRate)
         return;
