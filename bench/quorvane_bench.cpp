@@ -714,20 +714,46 @@ void BM_QRegExpPass(benchmark::State& p_State)
     p_State.counters["hits"] = hits;
 }
 
-// Compiling the engine's expression where a search or the marks are asked for (the window's
-// thread), for patterns from everyday ones to counted repeats that the engine expands. Each is
-// compiled once per process: the engine's cache would answer a second time at once.
-const char* const g_CompiledPatterns[] = {"lov.*ness", "\\bgod\\b",  "(.*a){12}",
-                                          "(.*){500}", "(.*){1000}", "([a-z]{1000}){1000}"};
+// Patterns from everyday ones to counted repeats that the engine's compiler expands. Each is
+// compiled once per process (the engine's cache would answer a second time at once), so each
+// pattern is run once in each benchmark below, and the two use different halves of the table.
+const char* const g_CompiledPatterns[] = {"lov.*ness",   "\\bgod\\b",    "(.*a){12}",
+                                          "(.*){500}",   "(.*){1000}",   "([a-z]{1000}){1000}",
+                                          "lov.*ness+",  "\\bgods?\\b",  "(.*a){12}b?",
+                                          "(.*){500}b?", "(.*){1000}b?", "([a-z]{1000}){1000}b?"};
+constexpr int g_CompiledHalf = int(sizeof(g_CompiledPatterns) / sizeof(g_CompiledPatterns[0])) / 2;
 
-void BM_ReadiedExpression(benchmark::State& p_State)
+// The compile itself, as a search's worker or the marks' thread does it before matching.
+void BM_CompiledExpression(benchmark::State& p_State)
 {
     const QString pattern = QString::fromUtf8(g_CompiledPatterns[p_State.range(0)]);
     for (auto _ : p_State) {
-        const QRegExp expression = readiedExpression(pattern);
+        const CompiledExpression expression(pattern);
         benchmark::DoNotOptimize(expression.isValid());
     }
     p_State.SetLabel(pattern.toStdString());
+}
+
+// The same patterns searched in the window, compiled for the first time: the window's thread
+// must not wait for the compile (longest_wait_ms), and the tree completes (complete_ms).
+void BM_CompileInWindow(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    w.show();
+    const QString query = QString::fromUtf8(g_CompiledPatterns[g_CompiledHalf + p_State.range(0)]);
+    for (auto _ : p_State) {
+        startEmpty(w);
+        LoopWatch watch;
+        QElapsedTimer clock;
+        clock.start();
+        runSearch(w, query);
+        watch.tick();
+        finishSearch(w);
+        p_State.counters["complete_ms"] = milliseconds(clock.nsecsElapsed());
+        watch.tick();
+        p_State.counters["longest_wait_ms"] = watch.longestWaitMs();
+    }
+    p_State.SetLabel(query.toStdString());
 }
 
 // Qt's own case-insensitive substring search over every text, for the plain words.
@@ -1155,9 +1181,13 @@ void registerAll()
         benchmark::RegisterBenchmark("QRegExpPass", BM_QRegExpPass)
             ->Arg(i)
             ->Unit(benchmark::kMillisecond);
-    const int compiledCount = int(sizeof(g_CompiledPatterns) / sizeof(g_CompiledPatterns[0]));
-    for (int i = 0; i < compiledCount; ++i)
-        benchmark::RegisterBenchmark("ReadiedExpression", BM_ReadiedExpression)
+    for (int i = 0; i < g_CompiledHalf; ++i)
+        benchmark::RegisterBenchmark("CompiledExpression", BM_CompiledExpression)
+            ->Arg(i)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    for (int i = 0; i < g_CompiledHalf; ++i)
+        benchmark::RegisterBenchmark("CompileInWindow", BM_CompileInWindow)
             ->Arg(i)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

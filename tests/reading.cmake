@@ -18,7 +18,8 @@ quorvane_add_test(test_rownames SOURCES test_rownames.cpp)
 if(QUORVANE_SANITIZE_THREAD)
     add_test(NAME test_marks_threads
              COMMAND test_readingaids marks marksOnlyOnHits slowMarksLeaveWindowFree
-                     closingDoesNotWaitForMarks marksDoNotWaitForAbandonedOnes)
+                     closingDoesNotWaitForMarks marksDoNotWaitForAbandonedOnes
+                     compilesLeaveWindowFree)
     set_tests_properties(test_marks_threads PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
         TIMEOUT 900)

@@ -2,6 +2,7 @@
 // reference, Return in the search field, Ctrl+F, copying, the marks in a hit shown and the size
 // of the type.
 #include "datafiles.h"
+#include "engineexpression.h"
 #include "resultrows.h"
 #include "resultsview.h"
 #include "searchfixtures.h"
@@ -24,7 +25,10 @@
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QtTest>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -109,6 +113,42 @@ QRect summaryStrip(const QTreeWidget* p_Tree)
 
 } // namespace
 
+// Holds the lock that every expression of the engine is made under, on a thread of its own, as
+// a worker compiling a large counted repeat does, until released (a minute at most).
+class CompileHold
+{
+public:
+    CompileHold()
+        : m_Thread([this]() {
+              std::lock_guard<std::mutex> lock(expressionLock());
+              m_Held.set_value();
+              m_TimedOut = m_Release.get_future().wait_for(std::chrono::minutes(1)) ==
+                           std::future_status::timeout;
+          })
+    {
+        m_Held.get_future().wait();
+    }
+    ~CompileHold()
+    {
+        if (m_Thread.joinable())
+            release();
+    }
+    // Lets the lock go. False if the hold had to end on its own, as it does while the calling
+    // thread waits for the lock itself.
+    bool release()
+    {
+        m_Release.set_value();
+        m_Thread.join();
+        return !m_TimedOut;
+    }
+
+private:
+    std::promise<void> m_Held;
+    std::promise<void> m_Release;
+    bool m_TimedOut = false;
+    std::thread m_Thread;
+};
+
 class TestReadingAids : public QObject
 {
     Q_OBJECT
@@ -161,6 +201,7 @@ private slots:
     void marksFollowTheSearch();
     void markedTextStaysText();
     void slowMarksLeaveWindowFree();
+    void compilesLeaveWindowFree();
     void closingDoesNotWaitForMarks();
     void marksDoNotWaitForAbandonedOnes();
 
@@ -1411,6 +1452,43 @@ void TestReadingAids::slowMarksLeaveWindowFree()
     QTRY_VERIFY_WITH_TIMEOUT(!markedParts(ui->text_label).isEmpty(), 60000);
     QVERIFY2(plainWhenServed, "the event loop was first served after the marks were found");
     QCOMPARE(markedParts(ui->text_label), QStringList({"z"}));
+}
+
+// The window's thread compiles no expression, so it never waits for a worker's compile: with
+// the lock that every compile holds taken elsewhere, a hit is opened (its marks asked for) and a
+// pattern that the engine refuses is typed, and every key is handled at once. The marks and the
+// reason for the empty tree follow once the lock is free.
+void TestReadingAids::compilesLeaveWindowFree()
+{
+    const QString refused = "Not a valid pattern: " + QRegExp(QStringLiteral("((")).errorString();
+    type(QStringLiteral("Jesus wep."));
+    const QList<QTreeWidgetItem*> rows = ui->found_tree->findItems(
+        QStringLiteral("John 11:35"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(rows.size(), 1);
+    ui->found_tree->setFocus();
+    ui->found_tree->setCurrentItem(rows.first());
+
+    auto hold = std::make_unique<CompileHold>();
+    QTest::keyClick(ui->found_tree, Qt::Key_Return);
+    QCOMPARE(shownName(), QStringLiteral("John 11:35"));
+    QTest::qWait(50);
+    const bool unmarkedWhileHeld = markedParts(ui->text_label).isEmpty();
+    QVERIFY2(hold->release(), "opening a hit waited for the compile lock");
+    QVERIFY(unmarkedWhileHeld);
+    QTRY_COMPARE(markedParts(ui->text_label), QStringList({"Jesus wept"}));
+
+    hold = std::make_unique<CompileHold>();
+    ui->search_edit->setFocus();
+    ui->search_edit->selectAll();
+    QTest::keyClicks(ui->search_edit, QStringLiteral("(("));
+    QCOMPARE(ui->search_edit->text(), QStringLiteral("(("));
+    QTest::qWait(50);
+    const bool runningWhileHeld = m_Window->findChild<VerseSearch*>()->isRunning();
+    QVERIFY2(hold->release(), "a search waited for the compile lock");
+    QVERIFY(runningWhileHeld);
+    QVERIFY(searchFinished(*m_Window));
+    QCOMPARE(ui->found_tree->topLevelItemCount(), 0);
+    QCOMPARE(ui->found_tree->emptyNote(), refused);
 }
 
 // Closing the window while the marks of a hit are still being looked for: the window goes at

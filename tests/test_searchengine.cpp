@@ -504,11 +504,14 @@ private slots:
                                                            backtrackingVerse()}})}));
         EngineThread::joinLeft();
         auto pool = std::make_unique<SearchPool>(2);
+        // Each worker compiles its expression once it has taken the search up; it is given the
+        // time to get past that, and past the look for an abandoned search before the first
+        // verse, into the call, before its search is abandoned.
         pool->start(matcher(index, backtrackingPattern()));
         QVERIFY(waitBusy([&]() { return pool->busyCount() == 1; }));
+        QThread::msleep(100);
         pool->start(matcher(index, backtrackingPattern()));
         QVERIFY(waitBusy([&]() { return pool->busyCount() == 2; }));
-        // Past the look for an abandoned search before the first verse, into the call.
         QThread::msleep(100);
         pool.reset();
         QCOMPARE(EngineThread::leftRunning(), 2);
@@ -527,11 +530,12 @@ private slots:
         const auto index = std::make_shared<const VerseIndex>(
             makeBooks(&owner, {qMakePair(QStringLiteral("Long"), QList<QStringList>{verses})}));
         SearchPool pool(2);
+        // Each into its call before the next abandons it, as in destroyLeavesBusyWorkers().
         for (int abandoned = 1; abandoned <= 3; ++abandoned) {
             pool.start(matcher(index, backtrackingPattern()));
             QVERIFY(waitBusy([&]() { return pool.busyCount() == abandoned; }));
+            QThread::msleep(100);
         }
-        QThread::msleep(100);
         const quint64 ticket = pool.start(matcher(index, QStringLiteral("q.i")));
         QCOMPARE(collect(pool, ticket), QVector<int>{3});
         // The quick search's own thread may already have ended, as one beyond those kept.

@@ -233,10 +233,9 @@ QString ResultTree::emptyReason() const
     const QString pattern = matchingPattern(text);
     if (pattern.size() > SearchPlan::LongestPattern)
         return tr("The pattern is too long to search");
-    // The engine has compiled it already, and keeps it.
-    const QRegExp expression = engineExpression(pattern);
-    if (!expression.isValid())
-        return tr("Not a valid pattern: %1").arg(expression.errorString());
+    // The search's worker compiled it, and says why it could not.
+    if (!m_Engine->patternError().isEmpty())
+        return tr("Not a valid pattern: %1").arg(m_Engine->patternError());
     return tr("No verses found");
 }
 

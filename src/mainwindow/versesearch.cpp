@@ -78,6 +78,7 @@ void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_
     }
     m_Trailing = p_Trailing;
     m_Reported = false;
+    m_PatternError.clear();
     const auto matcher = std::make_shared<const VerseMatcher>(indexFor(p_Books), p_Pattern);
     if (!matcher->answeredAtOnce()) {
         m_Ticket = m_Pool.start(matcher);
@@ -117,6 +118,8 @@ void VerseSearch::takeResults()
     bool finished = false;
     m_Hits += m_Pool.takeHits(m_Ticket, &finished);
     m_EngineRunning = !finished;
+    if (finished)
+        m_PatternError = m_Pool.patternError(m_Ticket);
     scheduleSlice();
     reportCompletion();
 }

@@ -52,6 +52,10 @@ public:
     // The most items left waiting to be freed after a search has started: three trees of
     // every verse of the books searched.
     int backlogLimit() const;
+    // QRegExp's reason that the last search found nothing, once it has finished: its pattern is
+    // not valid. Empty otherwise.
+    const QString& patternError() const { return m_PatternError; }
+
     // Whether no worker is busy, not even with an abandoned search, and how many are.
     bool workersIdle() const { return m_Pool.isIdle(); }
     int busyWorkers() const { return m_Pool.busyCount(); }
@@ -96,6 +100,7 @@ private:
     quint64 m_Ticket = 0;
     bool m_EngineRunning = false;
     bool m_Reported = false;
+    QString m_PatternError;
     QVector<int> m_Hits;
     int m_Shown = 0;
     // The book and chapter items that the last hit shown went into.

@@ -2,10 +2,26 @@
 
 #include "searchplan.h"
 
-QRegExp readiedExpression(const QString& p_Pattern)
+std::mutex& expressionLock()
 {
-    QRegExp expression = engineExpression(QString(p_Pattern.constData(), p_Pattern.size()));
+    static std::mutex lock;
+    return lock;
+}
+
+CompiledExpression::CompiledExpression(const QString& p_Pattern)
+{
+    std::lock_guard<std::mutex> lock(expressionLock());
+    m_Expression.emplace(engineExpression(QString(p_Pattern.constData(), p_Pattern.size())));
     // Takes the engine from the cache, or compiles it, now rather than at the first match.
-    expression.isValid();
-    return expression;
+    m_Valid = m_Expression->isValid();
+    if (!m_Valid) {
+        const QString error = m_Expression->errorString();
+        m_Error = QString(error.constData(), error.size());
+    }
+}
+
+CompiledExpression::~CompiledExpression()
+{
+    std::lock_guard<std::mutex> lock(expressionLock());
+    m_Expression.reset();
 }

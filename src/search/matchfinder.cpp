@@ -13,18 +13,13 @@
 QVector<MatchSpan> findMatches(const QString& p_Pattern, const QString& p_Text,
                                const std::function<bool()>& p_Stop)
 {
-    if (p_Pattern.isEmpty())
-        return QVector<MatchSpan>();
-    return findMatches(readiedExpression(matchingPattern(p_Pattern)), p_Text, p_Stop);
-}
-
-QVector<MatchSpan> findMatches(const QRegExp& p_Expression, const QString& p_Text,
-                               const std::function<bool()>& p_Stop)
-{
     QVector<MatchSpan> spans;
-    const QRegExp regex = p_Expression;
-    if (regex.isEmpty() || !regex.isValid())
+    if (p_Pattern.isEmpty() || (p_Stop && p_Stop()))
         return spans;
+    const CompiledExpression engine(matchingPattern(p_Pattern));
+    if (!engine.isValid())
+        return spans;
+    const QRegExp& regex = engine.expression();
     int from = 0;
     while (from <= p_Text.size()) {
         if (p_Stop && p_Stop())
@@ -57,7 +52,8 @@ struct MatchFinder::Shared
     // Whether the thread is working on a request (inside a call of the engine, or between two).
     bool busy = false;
     quint64 ticket = 0;
-    QRegExp expression;
+    // As typed; the thread compiles it.
+    QString pattern;
     QString text;
     // The matches of request foundTicket, until the finder takes them.
     quint64 foundTicket = 0;
@@ -117,8 +113,7 @@ quint64 MatchFinder::find(const QString& p_Pattern, const QString& p_Text)
         // Copies of their own: a thread left inside a call drops its strings after the window
         // may have gone, and the window's toolkit frees what it shares of them in code that
         // ThreadSanitizer does not see; copies keep the two apart.
-        m_Shared->expression =
-            p_Pattern.isEmpty() ? QRegExp() : readiedExpression(matchingPattern(p_Pattern));
+        m_Shared->pattern = QString(p_Pattern.constData(), p_Pattern.size());
         m_Shared->text = QString(p_Text.constData(), p_Text.size());
         m_Shared->waiting = true;
     }
@@ -155,7 +150,7 @@ void MatchFinder::work(const std::shared_ptr<Shared>& p_Shared)
     Shared& shared = *p_Shared;
     for (;;) {
         quint64 ticket = 0;
-        QRegExp expression;
+        QString pattern;
         QString text;
         {
             std::unique_lock<std::mutex> lock(shared.mutex);
@@ -166,16 +161,17 @@ void MatchFinder::work(const std::shared_ptr<Shared>& p_Shared)
             shared.waiting = false;
             shared.busy = true;
             ticket = shared.ticket;
-            // Copied under the lock: the text and the expression's engine are shared with the
-            // asking thread from here on, which Qt's reference counting allows.
-            expression = shared.expression;
+            // Copied under the lock: the strings are shared with the asking thread from here on,
+            // which Qt's reference counting allows.
+            pattern = shared.pattern;
             text = shared.text;
         }
         const auto superseded = [&shared, ticket]() {
             std::lock_guard<std::mutex> lock(shared.mutex);
             return shared.ticket != ticket;
         };
-        QVector<MatchSpan> spans = findMatches(expression, text, superseded);
+        // Compiled here, as the search's workers do: a large counted repeat takes long to compile.
+        QVector<MatchSpan> spans = findMatches(pattern, text, superseded);
         std::lock_guard<std::mutex> lock(shared.mutex);
         if (shared.stopping)
             return;

@@ -4,7 +4,6 @@
 #include "enginethread.h"
 
 #include <QObject>
-#include <QRegExp>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -25,9 +24,6 @@ struct MatchSpan
 // p_Text, left to right and not overlapping; matches of no length are left out. p_Stop is asked
 // between matches; once it says yes the list found so far is returned.
 QVector<MatchSpan> findMatches(const QString& p_Pattern, const QString& p_Text,
-                               const std::function<bool()>& p_Stop = {});
-// The same with the expression already made (readiedExpression), as a thread is handed it.
-QVector<MatchSpan> findMatches(const QRegExp& p_Expression, const QString& p_Text,
                                const std::function<bool()>& p_Stop = {});
 
 // Finds the matches in the verse shown, on a thread of its own: the regular-expression engine

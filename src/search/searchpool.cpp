@@ -42,6 +42,9 @@ struct SearchPool::State
     QVector<int> hits;
     bool finished = false;
     bool notified = false;
+    // Why the running search's pattern matches nothing, once it has finished and QRegExp refused
+    // the pattern.
+    QString patternError;
 };
 
 SearchPool::SearchPool(int p_ThreadsKept, QObject* p_Parent)
@@ -88,6 +91,7 @@ quint64 SearchPool::start(std::shared_ptr<const VerseMatcher> p_Matcher)
         state.hits.clear();
         state.finished = false;
         state.notified = false;
+        state.patternError.clear();
         // Threads beyond those kept end as they come out of their calls: joined here, at once.
         const auto gone = std::stable_partition(
             state.threads.begin(), state.threads.end(),
@@ -119,6 +123,7 @@ void SearchPool::abandon()
     m_State->current.reset();
     m_State->pending.reset();
     m_State->hits.clear();
+    m_State->patternError.clear();
 }
 
 QVector<int> SearchPool::takeHits(quint64 p_Ticket, bool* p_Finished)
@@ -133,6 +138,14 @@ QVector<int> SearchPool::takeHits(quint64 p_Ticket, bool* p_Finished)
     QVector<int> hits;
     hits.swap(m_State->hits);
     return hits;
+}
+
+QString SearchPool::patternError(quint64 p_Ticket) const
+{
+    std::lock_guard<std::mutex> lock(m_State->mutex);
+    if (!m_State->current || m_State->current->ticket != p_Ticket || !m_State->finished)
+        return QString();
+    return m_State->patternError;
 }
 
 int SearchPool::threadCount() const
@@ -199,6 +212,7 @@ void SearchPool::runJob(const std::shared_ptr<State>& p_State, const std::shared
             clock.restart();
         }
     };
+    QString patternError;
     const bool complete = p_Job->matcher->run(
         [&]() {
             handOver();
@@ -207,16 +221,19 @@ void SearchPool::runJob(const std::shared_ptr<State>& p_State, const std::shared
         [&](int p_Verse) {
             batch.append(p_Verse);
             handOver();
-        });
+        },
+        &patternError);
     if (complete)
-        deliver(state, p_Job, batch, true);
+        deliver(state, p_Job, batch, true, patternError);
 }
 
 void SearchPool::deliver(State& p_State, const std::shared_ptr<Job>& p_Job, QVector<int>& p_Hits,
-                         bool p_Finished)
+                         bool p_Finished, const QString& p_PatternError)
 {
     std::lock_guard<std::mutex> lock(p_State.mutex);
     if (p_State.current == p_Job && p_State.pool) {
+        if (p_Finished)
+            p_State.patternError = p_PatternError;
         // Appending to an empty vector would share the worker's buffer with the pool's, and the
         // worker goes on with its copy outside the lock: hand the buffer over instead.
         if (p_State.hits.isEmpty())

@@ -2,6 +2,7 @@
 #define QUORVANE_SEARCHPOOL_H
 
 #include <QObject>
+#include <QString>
 #include <QVector>
 #include <memory>
 
@@ -43,6 +44,10 @@ public:
     // whether that search has ended and everything is taken. A search that is not the running
     // one yields nothing and counts as finished.
     QVector<int> takeHits(quint64 p_Ticket, bool* p_Finished);
+    // QRegExp's reason that search p_Ticket found nothing, once it has finished: its pattern is
+    // not valid. Empty for a valid pattern, or a search that has not finished or is not the
+    // running one.
+    QString patternError(quint64 p_Ticket) const;
 
     // Threads running, how many of them are inside a search (the running one or the tail of an
     // abandoned one), and whether all of them wait for work.
@@ -71,7 +76,7 @@ private:
     static void runJob(const std::shared_ptr<State>& p_State, const std::shared_ptr<Job>& p_Job);
     // Hands over hits of p_Job if it is still the running search.
     static void deliver(State& p_State, const std::shared_ptr<Job>& p_Job, QVector<int>& p_Hits,
-                        bool p_Finished);
+                        bool p_Finished, const QString& p_PatternError = QString());
 
     // What the pool and its workers share; a worker keeps it for as long as it runs, so that the
     // pool can go without waiting.

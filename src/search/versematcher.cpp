@@ -20,13 +20,8 @@ VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QStr
         // A pattern's literals are looked for by run(): their scan over every text takes
         // milliseconds (a required "e" holds all but a few verses), and the engine has to follow
         // anyway.
-        m_AnsweredAtOnce = index.verses().isEmpty();
-        if (!m_AnsweredAtOnce) {
-            m_Engine = readiedExpression(m_Pattern);
-            // The validity is QRegExp's to decide: an invalid pattern matches nothing.
-            if (m_Engine.isValid())
-                m_Automaton = PatternAutomaton::make(m_Pattern);
-        }
+        // Even over no verses, since it is the engine that says whether the pattern is valid.
+        m_AnsweredAtOnce = false;
         return;
     case SearchPlan::Literal:
         break;
@@ -38,8 +33,6 @@ VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QStr
     m_AnsweredAtOnce = !m_Plan.engineAllowed || index.unplainVerses().isEmpty();
     if (m_AnsweredAtOnce)
         m_Answer.swap(m_WordVerses);
-    else
-        m_Engine = readiedExpression(m_Pattern);
 }
 
 QVector<int> VerseMatcher::versesHolding(const QStringList& p_Literals) const
@@ -69,8 +62,8 @@ QVector<int> VerseMatcher::versesHolding(const QStringList& p_Literals) const
     return merged;
 }
 
-bool VerseMatcher::run(const std::function<bool()>& p_Stop,
-                       const std::function<void(int)>& p_Hit) const
+bool VerseMatcher::run(const std::function<bool()>& p_Stop, const std::function<void(int)>& p_Hit,
+                       QString* p_PatternError) const
 {
     if (m_AnsweredAtOnce) {
         for (const int verse : m_Answer)
@@ -82,22 +75,29 @@ bool VerseMatcher::run(const std::function<bool()>& p_Stop,
     const bool everyVerse = m_Plan.kind == SearchPlan::Everything;
     const QVector<int> candidates =
         m_Plan.kind == SearchPlan::Filtered ? versesHolding(m_Plan.required) : m_WordVerses;
-    // Nothing to look at: nothing for the engine to compile.
-    if (!everyVerse && candidates.isEmpty())
+    // A pattern's required literals come from reading it, which a pattern QRegExp refuses can
+    // pass: its validity is asked even when no verse holds them.
+    const bool literal = m_Plan.kind == SearchPlan::Literal;
+    if (literal && candidates.isEmpty())
         return true;
     if (p_Stop())
         return false;
-    const QRegExp regex = m_Engine;
-    if (!regex.isValid())
+    const CompiledExpression engine(m_Pattern);
+    if (!engine.isValid()) {
+        if (p_PatternError)
+            *p_PatternError = engine.errorString();
         return true;
+    }
+    if (!everyVerse && candidates.isEmpty())
+        return true;
+    const QRegExp& regex = engine.expression();
     // The automaton decides the verses whose characters all compare alike under both of
     // QRegExp's case rules; on the others QRegExp's own shortcuts, which fold case where its
     // matching lowers it, can pass over a match, and QRegExp's answer is the one to give.
     std::unique_ptr<PatternAutomaton::Run> automaton;
-    if (m_Automaton)
-        automaton.reset(new PatternAutomaton::Run(m_Automaton));
+    if (const std::shared_ptr<const PatternAutomaton> decider = PatternAutomaton::make(m_Pattern))
+        automaton.reset(new PatternAutomaton::Run(decider));
     const QVector<VerseIndex::Verse>& verses = m_Index->verses();
-    const bool literal = m_Plan.kind == SearchPlan::Literal;
     const int count = everyVerse ? verses.size() : candidates.size();
     for (int n = 0; n < count; ++n) {
         const int verse = everyVerse ? n : candidates.at(n);

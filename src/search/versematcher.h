@@ -5,7 +5,6 @@
 #include "searchplan.h"
 #include "verseindex.h"
 
-#include <QRegExp>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -32,9 +31,13 @@ public:
     const QVector<int>& answer() const { return m_Answer; }
 
     // Passes every hit to p_Hit in reading order. p_Stop is asked before each verse that needs
-    // the engine; once it says yes the run ends and returns false. A compiled QRegExp is made
-    // for each run, so that runs on different threads share nothing but the read-only index.
-    bool run(const std::function<bool()>& p_Stop, const std::function<void(int)>& p_Hit) const;
+    // the engine; once it says yes the run ends and returns false. The engine's expression and
+    // the pattern's automaton are made by each run, on its own thread: compiling a large counted
+    // repeat takes long, and runs on different threads share nothing but the read-only index.
+    // A pattern the engine cannot read matches nothing, and QRegExp's reason is put in
+    // p_PatternError (when given; it is left as it is otherwise).
+    bool run(const std::function<bool()>& p_Stop, const std::function<void(int)>& p_Hit,
+             QString* p_PatternError = nullptr) const;
 
     // Every hit, in reading order, found on the calling thread.
     QVector<int> hits() const;
@@ -48,11 +51,6 @@ private:
     std::shared_ptr<const VerseIndex> m_Index;
     QString m_Pattern; // under the matching rule
     SearchPlan m_Plan;
-    // Made where the matcher is made; each run takes a copy of its own (readiedExpression).
-    QRegExp m_Engine;
-    // The pattern's automaton, when it can decide the pattern: every search with it completes
-    // in time linear in the text. Read-only; each run makes its own states.
-    std::shared_ptr<const PatternAutomaton> m_Automaton;
     bool m_AnsweredAtOnce = true;
     QVector<int> m_Answer;
     // A plain word's verses for the engine, found at once since its answer may be among them.
