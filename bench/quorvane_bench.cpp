@@ -717,10 +717,9 @@ void BM_QRegExpPass(benchmark::State& p_State)
 // Patterns from everyday ones to counted repeats that the engine's compiler expands. Each is
 // compiled once per process (the engine's cache would answer a second time at once), so each
 // pattern is run once in each benchmark below, and the two use different halves of the table.
-const char* const g_CompiledPatterns[] = {"lov.*ness",   "\\bgod\\b",    "(.*a){12}",
-                                          "(.*){500}",   "(.*){1000}",   "([a-z]{1000}){1000}",
-                                          "lov.*ness+",  "\\bgods?\\b",  "(.*a){12}b?",
-                                          "(.*){500}b?", "(.*){1000}b?", "([a-z]{1000}){1000}b?"};
+const char* const g_CompiledPatterns[] = {
+    "lov.*ness",  "\\bgod\\b",   "(.*a){12}",   "(.*){500}",   "(.*){1000}",   "([a-z]{1000}){200}",
+    "lov.*ness+", "\\bgods?\\b", "(.*a){12}b?", "(.*){500}b?", "(.*){1000}b?", "([a-z]{999}){200}"};
 constexpr int g_CompiledHalf = int(sizeof(g_CompiledPatterns) / sizeof(g_CompiledPatterns[0])) / 2;
 
 // The compile itself, as a search's worker or the marks' thread does it before matching.

@@ -641,6 +641,11 @@ void TestReadingAids::emptyTreeSaysWhy_data()
                                  << "4 Maccabees is not in this edition";
     QTest::newRow("too long") << QString(SearchPlan::LongestPattern + 1, QLatin1Char('q'))
                               << "The pattern is too long to search";
+    QTest::newRow("repeats nested past what the engine can compile")
+        << "((((a{1000}){1000}){1000}){1000})"
+        << "The pattern repeats too much to search";
+    QTest::newRow("repeats nested within it") << "(a{100}){100}"
+                                              << "No verses found";
 }
 
 // An empty tree says why, in its own area and as its description, which a screen reader hears;

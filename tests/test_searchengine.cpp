@@ -346,6 +346,42 @@ private slots:
         QVERIFY(filtered > 40);
     }
 
+    // How many pieces the engine's compiler makes of a pattern: a counted repeat copies what it
+    // repeats, as many times as its larger bound; what a class, an escape or a group holds
+    // inside does not change how many pieces stand around it.
+    void expandedSize_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("size");
+        const int past = SearchPlan::MostExpandedPieces + 1;
+        QTest::newRow("characters") << "abc" << 3;
+        QTest::newRow("loops copy nothing") << "a*b+c?" << 3;
+        QTest::newRow("a counted repeat") << "a{3}" << 3;
+        QTest::newRow("the larger bound") << "a{2,5}" << 5;
+        QTest::newRow("no upper bound") << "a{5,}" << 5;
+        QTest::newRow("no lower bound") << "xa{,5}" << 6;
+        QTest::newRow("a group repeated") << "(ab){3}" << 6;
+        QTest::newRow("alternatives add up") << "(a|bc){2}d" << 7;
+        QTest::newRow("non-capturing and look-ahead groups") << "(?:ab){3}(?=c{4})" << 10;
+        QTest::newRow("a class is one piece") << "[a-z{}(]{4}" << 4;
+        QTest::newRow("an escaped brace repeats nothing") << "\\{4}" << 3;
+        QTest::newRow("an escape is one piece") << "\\b\\w{3}" << 4;
+        QTest::newRow("nested repeats multiply") << "((ab){10}c){10}" << 210;
+        QTest::newRow("at the bound") << "(a{1000}){200}" << SearchPlan::MostExpandedPieces;
+        QTest::newRow("just past the bound") << "(a{1000}){200}b" << past;
+        QTest::newRow("far past it") << "((((a{1000}){1000}){1000}){1000})" << past;
+        QTest::newRow("past it in a group never closed") << "((a{1000}){1000}" << past;
+    }
+
+    void expandedSize()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(int, size);
+        QCOMPARE(SearchPlan::expandedSize(pattern), size);
+        QCOMPARE(SearchPlan::make(pattern).kind == SearchPlan::Nothing,
+                 size > SearchPlan::MostExpandedPieces);
+    }
+
     void longPatterns_data()
     {
         QTest::addColumn<QString>("pattern");
@@ -353,6 +389,10 @@ private slots:
         QTest::newRow("plain just too long")
             << QString(SearchPlan::LongestPattern + 1, QChar(0xE9));
         QTest::newRow("pattern megabyte") << QStringLiteral("(a|b)*c.").repeated(1 << 17);
+        // Short, but compiled as a million million copies: the engine runs out of memory.
+        QTest::newRow("nested counted repeats")
+            << QStringLiteral("((((a{1000}){1000}){1000}){1000})");
+        QTest::newRow("counted repeats in a row") << QStringLiteral("(.{1000}){300}x");
     }
 
     // A pattern longer than the engine is given is answered without it, even where the text

@@ -222,7 +222,7 @@ void ResultTree::searchStarted()
 }
 
 // An empty tree of a text that is no reference to a missing place: the pattern cannot be read,
-// is longer than the search takes, or matches no verse.
+// is longer or larger than the search takes, or matches no verse.
 QString ResultTree::emptyReason() const
 {
     const QString text = m_Search->text();
@@ -233,6 +233,8 @@ QString ResultTree::emptyReason() const
     const QString pattern = matchingPattern(text);
     if (pattern.size() > SearchPlan::LongestPattern)
         return tr("The pattern is too long to search");
+    if (SearchPlan::expandedSize(pattern) > SearchPlan::MostExpandedPieces)
+        return tr("The pattern repeats too much to search");
     // The search's worker compiled it, and says why it could not.
     if (!m_Engine->patternError().isEmpty())
         return tr("Not a valid pattern: %1").arg(m_Engine->patternError());

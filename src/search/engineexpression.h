@@ -31,10 +31,11 @@ public:
     CompiledExpression& operator=(const CompiledExpression&) = delete;
 
     bool isValid() const { return m_Valid; }
-    // QRegExp's reason for an invalid pattern, a string of its own; empty for a valid one.
+    // QRegExp's reason for an invalid pattern, a string of its own; empty for a valid one. A
+    // pattern too long or too large for the engine (SearchPlan::fitsEngine) is not compiled at
+    // all, and is not valid either.
     const QString& errorString() const { return m_Error; }
-    bool isEmpty() const { return m_Expression->isEmpty(); }
-    // For indexIn() and matchedLength(), on the thread that made it.
+    // For indexIn() and matchedLength(), on the thread that made it; only if isValid().
     const QRegExp& expression() const { return *m_Expression; }
 
 private:

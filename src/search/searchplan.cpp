@@ -64,7 +64,7 @@ QStringList strongestLiterals(QStringList p_Runs)
 SearchPlan SearchPlan::make(const QString& p_Pattern)
 {
     SearchPlan plan;
-    plan.engineAllowed = p_Pattern.size() <= LongestPattern;
+    plan.engineAllowed = fitsEngine(p_Pattern);
     const QVector<PatternToken> tokens = scanPattern(p_Pattern);
     // Literals alone, each matching exactly what folds to its character: the lower-cased texts
     // answer. Two runs of white space in a row are not one: only the engine can tell.
@@ -93,4 +93,81 @@ SearchPlan SearchPlan::make(const QString& p_Pattern)
     plan.kind = Filtered;
     plan.required = strongestLiterals(runs);
     return plan;
+}
+
+int SearchPlan::expandedSize(const QString& p_Pattern)
+{
+    // Each open group's size so far: the alternatives it has finished, the one it is in, and
+    // the last piece of that one, which a quantifier that follows repeats. Counted in doubles,
+    // which a pattern of LongestPattern characters cannot overflow before the bound is passed.
+    struct Group
+    {
+        double finished = 0;
+        double current = 0;
+        double last = 0;
+    };
+    constexpr double Bound = MostExpandedPieces + 1;
+    QVector<Group> open(1);
+    const auto piece = [&open](double p_Size) {
+        open.last().current += p_Size;
+        open.last().last = p_Size;
+    };
+    const int length = p_Pattern.size();
+    int at = 0;
+    while (at < length) {
+        const QChar c = p_Pattern.at(at);
+        if (c == QLatin1Char('\\')) {
+            piece(1);
+            at += 2;
+        } else if (c == QLatin1Char('[')) {
+            const int end = readClass(p_Pattern, at).end;
+            // Never closed: the engine refuses the pattern.
+            if (end < 0)
+                break;
+            piece(1);
+            at = end;
+        } else if (c == QLatin1Char('(')) {
+            open.append(Group());
+            ++at;
+            if (at + 1 < length && p_Pattern.at(at) == QLatin1Char('?'))
+                at += 2;
+        } else if (c == QLatin1Char(')') && open.size() > 1) {
+            const Group group = open.takeLast();
+            piece(group.finished + group.current);
+            ++at;
+        } else if (c == QLatin1Char('|')) {
+            Group& group = open.last();
+            group.finished += group.current;
+            group.current = 0;
+            group.last = 0;
+            ++at;
+        } else if (c == QLatin1Char('{')) {
+            // {n}, {n,}, {,m} or {n,m}: the larger bound is how many copies are made.
+            int times = 0;
+            int number = 0;
+            for (++at; at < length && p_Pattern.at(at) != QLatin1Char('}'); ++at) {
+                const QChar d = p_Pattern.at(at);
+                number = d.isDigit() ? qMin(10 * number + d.digitValue(), 100000) : 0;
+                times = qMax(times, number);
+            }
+            ++at;
+            Group& group = open.last();
+            if (times > 1) {
+                group.current += group.last * (times - 1);
+                group.last *= times;
+            }
+        } else {
+            // A character, or a quantifier that loops over what it follows without copying it.
+            if (c != QLatin1Char('*') && c != QLatin1Char('+') && c != QLatin1Char('?'))
+                piece(1);
+            ++at;
+        }
+        if (open.last().current + open.last().finished > Bound)
+            return int(Bound);
+    }
+    double size = 0;
+    // Groups never closed count as closed here; the engine refuses the pattern.
+    for (const Group& group : open)
+        size += group.finished + group.current;
+    return int(qMin(size, Bound));
 }

@@ -28,7 +28,8 @@ inline QRegExp searchExpression(const QString& p_Query)
 struct SearchPlan
 {
     enum Kind {
-        // Nothing can match (a pattern too long to give the engine that only it could answer).
+        // Nothing can match (a pattern too long or too large to give the engine, that only it
+        // could answer).
         Nothing,
         // Literals alone, each matching exactly the characters that fold to it (letters, the
         // quotation marks' classes, runs of white space): a substring of the lower-cased texts.
@@ -46,6 +47,13 @@ struct SearchPlan
     // longer pattern is an accident.
     static constexpr int LongestPattern = 16000;
 
+    // The most pieces the engine's compiler may make of a pattern: a counted repeat is compiled
+    // as that many copies of what it repeats, so nested ones multiply (a few characters can
+    // ask for more memory than the machine has, and compiling cannot be interrupted). The
+    // engine takes about a second and two hundred megabytes per million pieces
+    // (bench/README.md, "CompiledExpression").
+    static constexpr int MostExpandedPieces = 200000;
+
     // The most required literals a plan keeps. Each is checked on the window's thread for every
     // verse that holds the ones before it; a pasted pattern can have thousands ("e." 8,000
     // times), and past the few longest they hardly narrow the verses left for the engine.
@@ -61,6 +69,17 @@ struct SearchPlan
     bool engineAllowed = true;
 
     static SearchPlan make(const QString& p_Pattern);
+
+    // How many pieces the engine's compiler makes of p_Pattern, counted from above: every
+    // character, class or escape is one, a group is what it holds, and a counted repeat
+    // multiplies what it repeats by its larger bound. At most MostExpandedPieces + 1.
+    static int expandedSize(const QString& p_Pattern);
+    // Whether the engine may be given p_Pattern: short enough, and not expanded past
+    // MostExpandedPieces.
+    static bool fitsEngine(const QString& p_Pattern)
+    {
+        return p_Pattern.size() <= LongestPattern && expandedSize(p_Pattern) <= MostExpandedPieces;
+    }
 };
 
 // The runs of literal characters that every match of the scanned pattern contains, in the order
