@@ -345,11 +345,12 @@ const char* const g_WaitQueries[] = {"(e|.)*z", "(.*)*x", "(.+)+q", "(.*a){12}",
 // for, and no match, so that the engine tries every way on every verse.
 const QString g_SlowestPattern = QStringLiteral("(e|.)*[z]");
 
-void BM_EventLoopWait(benchmark::State& p_State)
+// query searched in the window from an empty field, to its complete tree: that time, and the
+// longest wait of the event loop meanwhile.
+void searchWatched(benchmark::State& p_State, const QString& query)
 {
     MainWindow& w = window();
     w.show();
-    const QString query = QString::fromUtf8(g_WaitQueries[p_State.range(0)]);
     double longest = 0;
     double complete = 0;
     for (auto _ : p_State) {
@@ -369,6 +370,11 @@ void BM_EventLoopWait(benchmark::State& p_State)
     p_State.counters["longest_wait_ms"] = longest;
     p_State.counters["complete_ms"] = complete;
     p_State.counters["hits"] = verseCount(w.findChild<QTreeWidget*>(QStringLiteral("found_tree")));
+}
+
+void BM_EventLoopWait(benchmark::State& p_State)
+{
+    searchWatched(p_State, QString::fromUtf8(g_WaitQueries[p_State.range(0)]));
 }
 
 // Typed into the search field as a reader types, one key at a time, waiting for each tree:
@@ -737,22 +743,8 @@ void BM_CompiledExpression(benchmark::State& p_State)
 // must not wait for the compile (longest_wait_ms), and the tree completes (complete_ms).
 void BM_CompileInWindow(benchmark::State& p_State)
 {
-    MainWindow& w = window();
-    w.show();
-    const QString query = QString::fromUtf8(g_CompiledPatterns[g_CompiledHalf + p_State.range(0)]);
-    for (auto _ : p_State) {
-        startEmpty(w);
-        LoopWatch watch;
-        QElapsedTimer clock;
-        clock.start();
-        runSearch(w, query);
-        watch.tick();
-        finishSearch(w);
-        p_State.counters["complete_ms"] = milliseconds(clock.nsecsElapsed());
-        watch.tick();
-        p_State.counters["longest_wait_ms"] = watch.longestWaitMs();
-    }
-    p_State.SetLabel(query.toStdString());
+    searchWatched(p_State,
+                  QString::fromUtf8(g_CompiledPatterns[g_CompiledHalf + p_State.range(0)]));
 }
 
 // Qt's own case-insensitive substring search over every text, for the plain words.
@@ -1189,6 +1181,7 @@ void registerAll()
         benchmark::RegisterBenchmark("CompileInWindow", BM_CompileInWindow)
             ->Arg(i)
             ->Iterations(1)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     for (int i = 0; i < 4; ++i)
         benchmark::RegisterBenchmark("FindWordAfterEveryVerse", BM_FindWordAfterEveryVerse)
