@@ -345,9 +345,9 @@ const char* const g_WaitQueries[] = {"(e|.)*z", "(.*)*x", "(.+)+q", "(.*a){12}",
 // for, and no match, so that the engine tries every way on every verse.
 const QString g_SlowestPattern = QStringLiteral("(e|.)*[z]");
 
-// query searched in the window from an empty field, to its complete tree: that time, and the
+// p_Query searched in the window from an empty field, to its complete tree: that time, and the
 // longest wait of the event loop meanwhile.
-void searchWatched(benchmark::State& p_State, const QString& query)
+void searchWatched(benchmark::State& p_State, const QString& p_Query)
 {
     MainWindow& w = window();
     w.show();
@@ -358,7 +358,7 @@ void searchWatched(benchmark::State& p_State, const QString& query)
         LoopWatch watch;
         QElapsedTimer clock;
         clock.start();
-        runSearch(w, query);
+        runSearch(w, p_Query);
         watch.tick();
         finishSearch(w);
         complete = milliseconds(clock.nsecsElapsed());
@@ -366,7 +366,7 @@ void searchWatched(benchmark::State& p_State, const QString& query)
         longest = watch.longestWaitMs();
         p_State.SetIterationTime(complete / 1000.0);
     }
-    p_State.SetLabel(query.toStdString());
+    p_State.SetLabel(p_Query.toStdString());
     p_State.counters["longest_wait_ms"] = longest;
     p_State.counters["complete_ms"] = complete;
     p_State.counters["hits"] = verseCount(w.findChild<QTreeWidget*>(QStringLiteral("found_tree")));
