@@ -9,13 +9,15 @@ twice. First with that token and an English one added beside it ("Zara", British
 Language attribute): the verse's menu, "Read Aloud Options", "Voice" offers "Default Voice", then
 the English voice, then wine's (the text's language first, though by name it would come last),
 and wine's is chosen. Then with the tokens deleted from the registry, so that it finds no voice
-at all: the Voice menu says so beneath "Default Voice". Each time the read aloud key,
-Ctrl+Shift+U, is pressed twice (the first time it tries to speak, the second time it already
+at all: the Voice menu says so beneath "Default Voice". Each time the speed is raised
+(Ctrl+Shift+Up, "Speed 110 %" at the foot of the page) and the read aloud key, Ctrl+Shift+U, is
+pressed twice (the first time it tries to speak, the second time it already
 knows it cannot), the foot of the page says why nothing is read, and the program must still
 answer: the next arrow steps from Genesis 1:1 to Genesis 1:2, and the exit button ends it with
 status 0. What the voice was asked is read from wine's notes of its unimplemented calls: with the
-tokens, the chosen voice asked for once and one text to speak for the two presses; with no token,
-neither. A screenshot of each step is kept in the shots directory.
+tokens, the chosen voice asked for once, one text to speak for the two presses, and the voice's
+normal rate asked for once but no rate set (wine does not tell the normal rate, from which the
+speed is a step); with no token, none of these. A screenshot of each step is kept in the shots directory.
 
 usage: wine_read_aloud.py QUORVANE_EXE WORK_DIR SHOTS_DIR
 """
@@ -133,10 +135,14 @@ def read_aloud_then_step(s, label, voices, why):
     s.next_step("%s: the Voice menu" % label)
     voices(s, label)
 
-    s.next_step("%s: press Ctrl+Shift+U twice" % label)
+    s.next_step("%s: press Ctrl+Shift+Up (faster), then Ctrl+Shift+U twice" % label)
     # The keyboard goes to the window the pointer has last clicked: there is no window manager
     # to give it the focus. The search field takes the click and does nothing with it.
     s.click_window(*s.search_field())
+    s.x.key("ctrl+shift+Up")
+    s.look_until("%s-faster" % label, STATUS_LINE,
+                 lambda lines: find_line(lines, r".*Speed\s*110\b.*"),
+                 "'Speed 110 %' at the foot of the page")
     s.x.key("ctrl+shift+u")
     time.sleep(AFTER_THE_KEY)
     s.alive()
@@ -174,7 +180,10 @@ def session(x, program, shots, label, voices, why):
     # "fixme:sapi:spvoice_SetVoice (voice, token): stub."
     chosen = [t for t in re.findall(r"spvoice_SetVoice \(\w+, (\w+)\)", output)
               if int(t, 16) != 0]
-    return spoken, len(chosen)
+    # "fixme:sapi:spvoice_GetRate (voice, rate): stub." and the same of SetRate.
+    rates = {name: len(re.findall(r"spvoice_%s \(" % name, output))
+             for name in ("GetRate", "SetRate")}
+    return spoken, len(chosen), rates
 
 
 def main(argv):
@@ -200,8 +209,14 @@ def main(argv):
             x.wait_idle()
             # wine's notes of what its speech service was asked, and nothing else of wine's.
             x.env["WINEDEBUG"] = "-all,fixme+sapi"
-            spoken, chosen = session(x, program, shots, "voice", choose_the_voice,
-                                     r"Windows'?\s*voice\s*refused")
+            spoken, chosen, rates = session(x, program, shots, "voice", choose_the_voice,
+                                            r"Windows'?\s*voice\s*refused")
+            # The speed is a step from the voice's normal rate, which the program asks for once;
+            # wine does not tell it, so no rate is set that would pass for the reader's own.
+            if rates != {"GetRate": 1, "SetRate": 0}:
+                raise Failure("with the speed raised, the voice's normal rate should have been "
+                              "asked for once and, not told, no rate set; GetRate() was called "
+                              "%(GetRate)d times and SetRate() %(SetRate)d times" % rates)
             # The voice chosen is asked for as the first verse is handed over, once.
             if chosen != 1:
                 raise Failure("the voice chosen in the menu should have been asked for once, "
@@ -220,12 +235,12 @@ def main(argv):
             if left:
                 raise Failure("the voice tokens were not deleted: %s" % ", ".join(left))
             print("voice tokens deleted", flush=True)
-            spoken, chosen = session(x, program, shots, "no-voice", no_voice_to_choose,
-                                     r"Windows\b.*installed")
-            if spoken or chosen:
+            spoken, chosen, rates = session(x, program, shots, "no-voice", no_voice_to_choose,
+                                            r"Windows\b.*installed")
+            if spoken or chosen or any(rates.values()):
                 raise Failure("with no voice installed, the program still asked a voice to "
-                              "speak (%d times) or asked for one (%d times)"
-                              % (len(spoken), chosen))
+                              "speak (%d times), asked for one (%d times) or for its rate (%s)"
+                              % (len(spoken), chosen, rates))
     except Failure as failure:
         return outcome(started, shots, [str(failure)])
     return outcome(started, shots, [])
