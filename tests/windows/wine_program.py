@@ -83,10 +83,11 @@ def search_and_open_a_hit(s):
     s.x.type_text("love")
     tree = s.result_tree()
     first = s.look_until("search-typed", tree,
-                         # A book's row ends in its number of hits, which OCR may join to it,
-                         # and the first row's to the scroll bar's arrow beside it.
+                         # A book's row ends in its number of hits, and the first row's in
+                         # the scroll bar's arrow beside it, which OCR reads joined to the
+                         # number or apart from it ("Genesis 14 [4]").
                          lambda lines: len(lines) > 3 and find_line(
-                             lines, name_pattern("Genesis") + r"(?:\s+\d+\S*)?"),
+                             lines, name_pattern("Genesis") + r"(?:\s+\d+(?:\s*\S{1,3})?)?"),
                          "rows of books, 'Genesis' among them, in the result tree")
     s.x.click(*first.center)
 
