@@ -122,3 +122,24 @@ if(_read_aloud_ready)
         RESOURCE_LOCK orca
         LABELS e2e)
 endif()
+
+# The word being read, marked on the page, through speech-dispatcher's espeak-ng module, whose
+# index marks come as its sound is played: into the null sink of a PulseAudio of the test's own,
+# which plays in real time (ALSA's null device takes a verse's sound at once). Beside Orca, whose
+# speech cuts the reading off; it goes on from the cut word. Orca's lock, as above.
+quorvane_need_file(QUORVANE_SD_ESPEAK speech-dispatcher-espeak-ng sd_espeak-ng
+    PATHS /usr/lib/speech-dispatcher-modules
+          /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/speech-dispatcher-modules NO_DEFAULT_PATH)
+quorvane_need_file(QUORVANE_SD_PULSE speech-dispatcher-audio-plugins spd_pulse.so
+    PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/speech-dispatcher NO_DEFAULT_PATH)
+quorvane_need_program(QUORVANE_PULSEAUDIO pulseaudio pulseaudio)
+quorvane_tests_can_run(_read_words_ready "The word-mark end-to-end test")
+if(_read_words_ready)
+    add_test(NAME e2e_read_aloud_words
+        COMMAND ${QUORVANE_A11Y_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/read_aloud_words.py
+                $<TARGET_FILE:quorvane>)
+    set_tests_properties(e2e_read_aloud_words PROPERTIES
+        TIMEOUT 300
+        RESOURCE_LOCK orca
+        LABELS e2e)
+endif()

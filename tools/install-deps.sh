@@ -20,7 +20,8 @@ test_pkgs="$run_pkgs $windows_pkgs xvfb xauth xdotool x11-utils xcompmgr tessera
   icoutils g++-mingw-w64-x86-64 wine wine64 fonts-wine clang libclang-rt-14-dev valgrind desktop-file-utils
   libsword-dev sword-text-web python3 fonts-dejavu-core dpkg-dev file lintian appstream
   qtbase5-private-dev dbus at-spi2-core python3-pyatspi orca openbox speech-dispatcher
-  speech-dispatcher-audio-plugins weston qtwayland5 qt6-wayland
+  speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng pulseaudio
+  weston qtwayland5 qt6-wayland
   qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-base-private-dev libxcb1-dev qt6-speech-dev
   qt6-declarative-dev"
 bench_pkgs="$run_pkgs libbenchmark-dev ripgrep valgrind speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"

@@ -79,12 +79,14 @@ SPEECH = re.compile(r"^.*?SPEECH OUTPUT: '(.*)'(?: voice=\S+)?(?:\{.*\}|None)?\s
 class ScreenReaderDesktop:
     """A session bus, AT-SPI, openbox and Orca on an X server, ready for a program."""
 
-    def __init__(self, xserver, speechd_conf=SPEECHD_CONF, modules=None):
+    def __init__(self, xserver, speechd_conf=SPEECHD_CONF, modules=None, environment=None):
         """speechd_conf and modules ({file name: text}) set up speech-dispatcher: by default its
-        dummy module alone."""
+        dummy module alone. environment: variables added to everything started here (a sound
+        server's address, say)."""
         self.x = xserver
         self.speechd_conf = speechd_conf
         self.modules = modules or {}
+        self.environment = environment or {}
         self.a11y = AccessibilityDesktop(xserver)
         self.procs = []
         self.home = None
@@ -117,7 +119,7 @@ class ScreenReaderDesktop:
         env = dict(self.a11y.env, HOME=self.home.name, XDG_CONFIG_HOME=config,
                    XDG_DATA_HOME=os.path.join(self.home.name, "data"),
                    XDG_CACHE_HOME=os.path.join(self.home.name, "cache"),
-                   GSETTINGS_BACKEND="memory")
+                   GSETTINGS_BACKEND="memory", **self.environment)
         self.env = env
         self.spawn(["openbox", "--sm-disable"])
         # Started here rather than by Orca, so that it ends with the test: an autospawned one
