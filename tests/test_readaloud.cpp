@@ -54,6 +54,7 @@ private slots:
     void openedVerseIsWhereReadingGoesOn_data();
     void openedVerseIsWhereReadingGoesOn();
     void cutOffVerseIsReadAgain();
+    void cutOffBeforeItBegins();
     void nothingCanSpeak_data();
     void nothingCanSpeak();
     void engineLostWhileReading();
@@ -483,6 +484,31 @@ void TestReadAloud::cutOffVerseIsReadAgain()
     QVERIFY(!reading()->isReading());
     QCOMPARE(told.size(), 1);
     QCOMPARE(shownName(), QStringLiteral("John 3:17"));
+}
+
+// Cut off while it still waits behind other speech (a screen reader speaking the focus, the
+// window and the row after a menu closes), the verse has not begun: it is given again each time,
+// and the reading does not give way.
+void TestReadAloud::cutOffBeforeItBegins()
+{
+    QSignalSpy told(reading(), &ReadingAloud::told);
+    goTo(QStringLiteral("John 3:16"));
+    s_Engine->mute = true;
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    for (int i = 0; i < 5; ++i)
+        s_Engine->cutOff();
+    QVERIFY(reading()->isReading());
+    QVERIFY(told.isEmpty());
+    QCOMPARE(s_Engine->said, QStringList({John316, John316, John316, John316, John316, John316}));
+    // Once it begins, cuts in a row count again: the first of these cuts the one still waiting.
+    s_Engine->mute = false;
+    s_Engine->cutOff();
+    s_Engine->cutOff();
+    s_Engine->cutOff();
+    QVERIFY(reading()->isReading());
+    s_Engine->cutOff();
+    QVERIFY(!reading()->isReading());
+    QCOMPARE(told.size(), 1);
 }
 
 // No engine: the key tells the reader why through the spoken status; the menu's entry is there,

@@ -551,6 +551,7 @@ void ReadingAloud::sayFrom(int p_Position)
 {
     m_From = qBound(0, p_Position, int(m_Spoken.size()));
     m_Resume = m_From;
+    m_Begun = false;
     m_Engine->setRate(m_Speed);
     // Watched from now: an engine may begin within say().
     m_StartWatch->start(s_Patience);
@@ -566,6 +567,7 @@ void ReadingAloud::refused(const QString& p_Why)
 
 void ReadingAloud::begun()
 {
+    m_Begun = true;
     m_StartWatch->stop();
 }
 
@@ -653,7 +655,9 @@ void ReadingAloud::interrupted()
     // heard in between count.
     if (m_Resume > m_From)
         m_Interruptions = qMin(m_Interruptions, 0);
-    if (++m_Interruptions >= MostInterruptions) {
+    // Cut off before it began, the utterance was still waiting behind the other speech (a screen
+    // reader says several things in a row when a menu closes): that is no cut to give way to.
+    if (m_Begun && ++m_Interruptions >= MostInterruptions) {
         stopBecause(tr("Reading aloud stopped: other speech kept cutting it off."));
         return;
     }

@@ -141,6 +141,8 @@ private:
     BibleElement* m_Verse = nullptr;
     // How often the verse being read has been cut off by other speech and read again.
     int m_Interruptions = 0;
+    // Whether the engine has begun the utterance being spoken.
+    bool m_Begun = false;
     bool m_Paused = false;
     bool m_Speaking = false;
     // What is said for the verse being read, where in it the utterance being spoken starts,

@@ -14,7 +14,10 @@ Driven by keys alone, as a reader would:
   - the next step is still spoken by Orca: stopping silenced only the program's own speech;
   - Ctrl+Shift+Up while reading makes the voice faster: the program's texts reach the module at
     a higher rate than before (the module records the rate of each text), and Orca says the new
-    speed.
+    speed;
+  - "Read Aloud" in the menu of a range's row (typed "Gen 1:1-3") reads the passage to its end
+    and no further: the server is given Genesis 1:1 to 1:3 and then nothing of 1:4, and Orca
+    says that the reading came to the passage's end.
 
 usage: read_aloud.py PROGRAM
 """
@@ -34,10 +37,15 @@ from xsession import Failure, XServer, end_process, wait_for  # noqa: E402
 FIRST = "In the beginning, God created the heavens and the earth."
 SECOND = "The earth was formless and empty."
 THIRD = "God said,"
+THIRD_END = "and there was light."
+FOURTH = "God saw the light"
+RANGE = "Gen 1:1-3"
 # What Orca says for a step: the verse's reference.
 STEP = re.compile(r"Genesis 1:\d+")
-# How long the test's voice takes over each text.
+# How long the test's voice takes over a text: about as long as a voice would (a character in
+# CHARACTER_SECONDS), and never longer than UTTERANCE_SECONDS.
 UTTERANCE_SECONDS = 4
+CHARACTER_SECONDS = 0.05
 
 SPEECHD_CONF = """\
 AddModule "logged" "sd_generic" "logged.conf"
@@ -48,9 +56,10 @@ LogLevel 0
 """
 
 # The generic module puts the text for $DATA into a shell command; the command records it, one
-# text a line, and then sleeps as long as a voice would speak (killed when it is cancelled).
+# text a line, and then sleeps as long as a voice would speak (killed when it is cancelled): a
+# screen reader's few words take a moment, a verse some seconds.
 MODULE_CONF = """\
-GenericExecuteSynth "printf '%%s\\\\n' \\'$DATA\\' >> %(log)s; printf '%%s %%s\\\\n' $RATE \\'$DATA\\' >> %(rates)s; sleep %(seconds)s"
+GenericExecuteSynth "printf '%%s\\\\n' \\'$DATA\\' >> %(log)s; printf '%%s %%s\\\\n' $RATE \\'$DATA\\' >> %(rates)s; sleep $(printf '%%s' \\'$DATA\\' | awk '{ s = length($0) * %(character)s; print (s > %(seconds)s ? %(seconds)s : s) }')"
 GenericRateAdd 0
 GenericRateMultiply 100
 GenericRateForceInteger 1
@@ -108,7 +117,8 @@ def run(program):
     runtime_log.close()
     log = runtime_log.name
     modules = {"logged.conf": MODULE_CONF % {"log": log, "rates": log + ".rates",
-                                             "seconds": UTTERANCE_SECONDS}}
+                                             "seconds": UTTERANCE_SECONDS,
+                                             "character": CHARACTER_SECONDS}}
     try:
         with XServer() as x, ScreenReaderDesktop(x, SPEECHD_CONF, modules) as reader:
             proc = subprocess.Popen([program], env=reader.program_env(),
@@ -120,6 +130,7 @@ def run(program):
                                   % reader.spoken())
                 session = Reading(x, reader, log)
                 checks(session, proc)
+                a_range_is_read_to_its_end(session, proc)
             finally:
                 end_process(proc, 10)
     finally:
@@ -214,6 +225,53 @@ def checks(s, proc):
     s.x.key("Escape")
     print("  PASS  Ctrl+Shift+Up makes the voice faster: rate %d before, %d after, and Orca said "
           "the speed" % (first_rate, max(rate for rate, _ in later)), flush=True)
+
+
+def a_range_is_read_to_its_end(s, proc):
+    s.x.key("ctrl+f", "ctrl+a")
+    s.x.type_text(RANGE)
+    # The range's row is the first of the result tree, where Tab goes from the field.
+    s.x.key("Tab")
+    mark = len(s.reader.spoken())
+    s.x.key("Menu")
+    s.reader.said(mark, lambda said: any("Copy" in t for t in said), timeout=10)
+    # From the menu's end: its options, then "Read Aloud".
+    mark = len(s.reader.spoken())
+    s.x.key("Up", "Up")
+    s.reader.said(mark, lambda said: any("Read Aloud" in t and "Options" not in t
+                                         for t in said[-1:]), timeout=10)
+    chosen = s.reader.spoken()[mark:]
+    if not chosen or "Read Aloud" not in chosen[-1] or "Options" in chosen[-1]:
+        raise Failure("the range's menu did not offer \"Read Aloud\" where expected: Orca said %r"
+                      % chosen)
+    given = len(s.given())
+    mark = len(s.reader.spoken())
+    started = time.monotonic()
+    s.x.key("Return")
+
+    def heard():
+        return " ".join(line.strip() for line in s.given()[given:])
+    wait_for(lambda: THIRD_END in heard(), timeout=60)
+    passage = heard()
+    for text in (FIRST, SECOND, THIRD):
+        if text not in passage:
+            raise Failure("the passage was not read in full: %r missing from %r"
+                          % (text, passage))
+    # Longer than the voice takes over a verse: a reading going on would have given the next.
+    time.sleep(2 * UTTERANCE_SECONDS + 1)
+    beyond = [line for line in s.given()[given:] if FOURTH in line]
+    if beyond:
+        raise Failure("the reading went on past the passage's end: the server was given %r"
+                      % beyond)
+    ended = "Reading aloud has come to the end of the passage"
+    s.reader.said(mark, lambda said: any(plain(ended) in t for t in said), timeout=30)
+    if not any(plain(ended) in t for t in s.reader.spoken()[mark:]):
+        raise Failure("Orca was not told that the reading came to the passage's end: it said %r"
+                      % s.reader.spoken()[mark:])
+    if proc.poll() is not None:
+        raise Failure("the program ended (%s)" % proc.returncode)
+    print("  PASS  \"Read Aloud\" on the row of %s reads Genesis 1:1 to 1:3 and stops at its end "
+          "(%.0f s), and Orca says so" % (RANGE, time.monotonic() - started), flush=True)
 
 
 def main():

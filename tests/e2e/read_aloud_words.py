@@ -62,7 +62,8 @@ class PacedSound:
         socket = os.path.join(runtime, "native")
         env = dict(os.environ, HOME=self.home.name, XDG_RUNTIME_DIR=runtime,
                    XDG_CONFIG_HOME=os.path.join(self.home.name, "config"),
-                   PULSE_RUNTIME_PATH=runtime, PULSE_STATE_PATH=os.path.join(self.home.name, "state"))
+                   PULSE_RUNTIME_PATH=runtime,
+                   PULSE_STATE_PATH=os.path.join(self.home.name, "state"))
         env.pop("DISPLAY", None)
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         self.proc = subprocess.Popen(
