@@ -8,8 +8,8 @@ verse's marks in a few milliseconds; the sound goes instead to the null sink of 
 the test's own, which takes it at the pace of a sound card, so the words come at the voice's pace.
 The server logs what it is given (its log is the test's own). What the reader meets is looked at
 on the screen: the word being read has a paper of its own colour on the page.
-  - Ctrl+Shift+U reads Genesis 1:1: the mark moves through the verse word after word, in reading
-    order, onto its second line;
+  - at the slowest speed, Ctrl+Shift+U reads Genesis 1:1: the mark moves through the verse word
+    after word, in reading order, onto its second line;
   - Orca speaks (the focus moves) while Genesis 1:2 is read, which cuts the program's voice off:
     the reading goes on from the word where it was cut. The server is then given the rest of the
     verse from a word within it, never the verse from its start again, and the mark on the page
@@ -191,8 +191,16 @@ def run(program):
                 if not any("Books" in said for said in reader.spoken()):
                     raise Failure("Orca never presented the window; it said %r"
                                   % reader.spoken())
-                # Orca's words for the window are heard out before the reading starts.
-                time.sleep(4)
+                # The slowest speed, so that each word stays marked long enough to be seen on
+                # a busy machine (half a second or so); Orca says each step.
+                mark = len(reader.spoken())
+                for _ in range(5):
+                    x.key("ctrl+shift+Down")
+                reader.said(mark, lambda said: any("Speed 50" in t for t in said), timeout=20)
+                if not any("Speed 50" in t for t in reader.spoken()[mark:]):
+                    raise Failure("Orca did not say the speed: %r" % reader.spoken()[mark:])
+                # Orca's words are heard out before the reading starts.
+                time.sleep(3)
                 with MarkWatch(x) as marks:
                     checks(x, reader, marks, ServerLog(logs.name), proc)
             finally:
@@ -204,8 +212,8 @@ def run(program):
 def checks(x, reader, marks, server, proc):
     started = time.monotonic()
     x.key("ctrl+shift+u")
-    # Genesis 1:1 is read in about four seconds; its marks are those up to the first that goes
-    # back to the start of a line above (the next verse's first word).
+    # Genesis 1:1 is read in some seconds; its marks are those up to the first that goes back to
+    # the start of a line above (the next verse's first word).
     wait_for(lambda: len(ahead(marks.since(started))) < len(marks.since(started)), timeout=20)
     first = ahead(marks.since(started))
     boxes = [box for _, box in first]
