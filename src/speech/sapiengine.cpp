@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <cmath>
+#include <iterator>
 #include <objbase.h>
 #include <sapi.h>
 #include <sphelper.h>
@@ -9,9 +10,14 @@
 
 namespace {
 
-// How often a speaking voice is asked whether it has finished: short enough that the next verse
-// follows without a gap a listener notices, long enough to cost nothing.
+// How often a speaking voice's news is collected (or, where it sends none, the voice is asked
+// where it is): short enough that the next verse follows without a gap a listener notices and
+// the word mark keeps up with the voice, long enough to cost nothing.
 constexpr int WatchInterval = 50;
+
+// The voice's news the engine asks for: where each utterance begins and ends, and each word.
+constexpr ULONGLONG Interest =
+    SPFEI(SPEI_START_INPUT_STREAM) | SPFEI(SPEI_END_INPUT_STREAM) | SPFEI(SPEI_WORD_BOUNDARY);
 
 // One reference to a COM object, released when it goes out of scope.
 template <typename T> class Held
@@ -89,6 +95,26 @@ QString tokenName(ISpObjectToken* p_Token, const QString& p_Id)
             return name;
     }
     return p_Id.section(QLatin1Char('\\'), -1);
+}
+
+// What an event SAPI handed over holds beyond itself (a text, a block of memory, an object),
+// given back. The events asked for hold nothing, but any event the voice queues is drained.
+void clearEvent(SPEVENT& p_Event)
+{
+    switch (p_Event.elParamType) {
+    case SPET_LPARAM_IS_POINTER:
+    case SPET_LPARAM_IS_STRING:
+        CoTaskMemFree(reinterpret_cast<void*>(p_Event.lParam));
+        break;
+    case SPET_LPARAM_IS_TOKEN:
+    case SPET_LPARAM_IS_OBJECT:
+        if (p_Event.lParam)
+            reinterpret_cast<IUnknown*>(p_Event.lParam)->Release();
+        break;
+    default:
+        break;
+    }
+    p_Event = SPEVENT{};
 }
 
 bool isEnglish(const QString& p_Language)
@@ -169,6 +195,10 @@ bool SapiEngine::make()
     if (FAILED(m_BaseRateResult))
         m_BaseRate = 0;
     m_AppliedRate = m_BaseRate;
+    // Where the voice will not send its news, it is asked where it is instead: a short word may
+    // then be spoken between two looks and go unmarked, which is not worth troubling the reader
+    // with.
+    m_Events = SUCCEEDED(m_Voice->SetInterest(Interest, Interest));
     listVoices(tokens.get(), chosen.get());
     setState(State::Ready);
     return true;
@@ -318,9 +348,69 @@ void SapiEngine::stop()
     setState(State::Ready);
 }
 
-// The utterance has ended when the voice has rendered all it was given and the stream it last
-// worked on is this utterance's (before that it may still report the end of the one before).
 void SapiEngine::check()
+{
+    if (m_Events && drain())
+        return;
+    poll();
+}
+
+// The voice's news since the last look, in the order it was sent. False where the voice would
+// not give it: then it is asked where it is from now on.
+bool SapiEngine::drain()
+{
+    struct News
+    {
+        SPEVENTENUM what;
+        ULONG stream;
+        WPARAM length;
+        LPARAM position;
+    };
+    std::vector<News> news;
+    SPEVENT events[16] = {};
+    ULONG fetched = 0;
+    HRESULT got;
+    do {
+        fetched = 0;
+        got = m_Voice->GetEvents(ULONG(std::size(events)), events, &fetched);
+        for (ULONG i = 0; i < fetched && i < std::size(events); ++i) {
+            news.push_back(
+                {events[i].eEventId, events[i].ulStreamNum, events[i].wParam, events[i].lParam});
+            clearEvent(events[i]);
+        }
+    } while (got == S_OK && fetched == std::size(events));
+    if (FAILED(got)) {
+        m_Events = false;
+        return false;
+    }
+    // A signal's receiver may stop this utterance or hand over the next one: what is left of
+    // the news is then the old utterance's, and passed over.
+    for (const News& item : news) {
+        if (state() != State::Speaking || item.stream != m_Stream)
+            continue;
+        if (!m_Begun) {
+            m_Begun = true;
+            emit begun();
+            if (state() != State::Speaking || item.stream != m_Stream)
+                continue;
+        }
+        // The word's place in the text, in UTF-16 units as a QString counts them.
+        if (item.what == SPEI_WORD_BOUNDARY && item.length > 0) {
+            m_Word = ULONG(item.position);
+            emit wordReached(int(m_Word));
+        } else if (item.what == SPEI_END_INPUT_STREAM) {
+            m_Watch->stop();
+            setState(State::Ready);
+            emit finished();
+        }
+    }
+    return true;
+}
+
+// Where the voice sends no news: the utterance has ended when the voice has rendered all it was
+// given and the stream it last worked on is this utterance's (before that it may still report
+// the end of the one before).
+void SapiEngine::poll()
 {
     SPVOICESTATUS status = {};
     LPWSTR bookmark = nullptr;

@@ -15,8 +15,10 @@ struct ISpVoice;
 // toolkit is built from, so the Windows build speaks through this class instead.
 //
 // Everything happens on the thread that made the engine, the GUI thread, in its COM apartment:
-// the voice speaks on SAPI's own thread (every Speak() is asynchronous), and whether it has come
-// to the end of the utterance is asked every few milliseconds while it speaks, without waiting.
+// the voice speaks on SAPI's own thread (every Speak() is asynchronous), and every few
+// milliseconds while it speaks, without waiting, the engine collects the voice's news: where the
+// utterance begins and ends and each word it reaches. Where the voice sends none, it is asked
+// instead where it is, which can miss a short word spoken between two looks.
 // stop() purges this voice's own queue only; whatever another program says, a screen reader's
 // speech above all, goes on.
 //
@@ -45,6 +47,8 @@ private:
     void applyVoice();
     void applyRate();
     void check();
+    bool drain();
+    void poll();
     void fail(const QString& p_Why, long p_Result);
     // p_Why, with the error code Windows gave.
     static QString withCode(const QString& p_Why, long p_Result);
@@ -69,6 +73,9 @@ private:
     // Whether it has been heard to begin, and the word it was last heard at.
     bool m_Begun = false;
     unsigned long m_Word = 0;
+    // Whether the voice sends its news (where each utterance begins and ends, each word), else it
+    // is asked where it is.
+    bool m_Events = false;
     // Whether this engine's CoInitializeEx() succeeded and is owed a CoUninitialize().
     bool m_ComJoined = false;
 };

@@ -17,7 +17,9 @@ answer: the next arrow steps from Genesis 1:1 to Genesis 1:2, and the exit butto
 status 0. What the voice was asked is read from wine's notes of its unimplemented calls: with the
 tokens, the chosen voice asked for once, one text to speak for the two presses, and the voice's
 normal rate asked for once but no rate set (wine does not tell the normal rate, from which the
-speed is a step); with no token, none of these. A screenshot of each step is kept in the shots directory.
+speed is a step), and the voice's word boundaries asked for once as it is made (wine refuses,
+so the program would ask the voice where it is instead; that cannot be seen here, where nothing
+is spoken); with no token, none of these. A screenshot of each step is kept in the shots directory.
 
 usage: wine_read_aloud.py QUORVANE_EXE WORK_DIR SHOTS_DIR
 """
@@ -40,6 +42,10 @@ from winesession import Failure, WineServer, command_line, outcome  # noqa: E402
 
 # What the program passes to Speak(): asynchronous, replacing its own speech, plain text.
 SPEAK_FLAGS = 0x1 | 0x2 | 0x10
+# The voice's news it asks for (each word, SPEI_WORD_BOUNDARY), and the two bits SAPI wants set
+# in every request of events (SPEI_RESERVED1 and SPEI_RESERVED2).
+WORD_BOUNDARY = 1 << 5
+EVENT_FLAG_CHECK = (1 << 30) | (1 << 33)
 VOICE_TOKENS = r"HKLM\Software\Microsoft\Speech\Voices\Tokens"
 # A voice token added to the prefix's: English (0x809, British English) by its Language
 # attribute, where wine's own token tells no language; named so that it would come after
@@ -183,7 +189,10 @@ def session(x, program, shots, label, voices, why):
     # "fixme:sapi:spvoice_GetRate (voice, rate): stub." and the same of SetRate.
     rates = {name: len(re.findall(r"spvoice_%s \(" % name, output))
              for name in ("GetRate", "SetRate")}
-    return spoken, len(chosen), rates
+    # "fixme:sapi:spvoice_SetInterest (voice, interest, queued): stub.", the masks in hex.
+    interests = [(int(interest, 16), int(queued, 16)) for interest, queued in
+                 re.findall(r"spvoice_SetInterest \(\w+, (\w+), (\w+)\)", output)]
+    return spoken, len(chosen), rates, interests
 
 
 def main(argv):
@@ -209,8 +218,17 @@ def main(argv):
             x.wait_idle()
             # wine's notes of what its speech service was asked, and nothing else of wine's.
             x.env["WINEDEBUG"] = "-all,fixme+sapi"
-            spoken, chosen, rates = session(x, program, shots, "voice", choose_the_voice,
-                                            r"Windows'?\s*voice\s*refused")
+            spoken, chosen, rates, interests = session(x, program, shots, "voice",
+                                                       choose_the_voice,
+                                                       r"Windows'?\s*voice\s*refused")
+            # The words are asked for as the voice is made, once; wine refuses, and the program
+            # goes on to ask the voice where it is instead (never seen here, as it cannot speak).
+            wanted = WORD_BOUNDARY | EVENT_FLAG_CHECK
+            if (len(interests) != 1 or any(interest & wanted != wanted or queued != interest
+                                           for interest, queued in interests)):
+                raise Failure("the voice should have been asked once for its word boundaries, "
+                              "queued to be collected (0x%x set in both masks); it was asked %s"
+                              % (wanted, ["(0x%x, 0x%x)" % pair for pair in interests]))
             # The speed is a step from the voice's normal rate, which the program asks for once;
             # wine does not tell it, so no rate is set that would pass for the reader's own.
             if rates != {"GetRate": 1, "SetRate": 0}:
@@ -235,12 +253,14 @@ def main(argv):
             if left:
                 raise Failure("the voice tokens were not deleted: %s" % ", ".join(left))
             print("voice tokens deleted", flush=True)
-            spoken, chosen, rates = session(x, program, shots, "no-voice", no_voice_to_choose,
-                                            r"Windows\b.*installed")
-            if spoken or chosen or any(rates.values()):
+            spoken, chosen, rates, interests = session(x, program, shots, "no-voice",
+                                                       no_voice_to_choose,
+                                                       r"Windows\b.*installed")
+            if spoken or chosen or any(rates.values()) or interests:
                 raise Failure("with no voice installed, the program still asked a voice to "
-                              "speak (%d times), asked for one (%d times) or for its rate (%s)"
-                              % (len(spoken), chosen, rates))
+                              "speak (%d times), asked for one (%d times), for its rate (%s) or "
+                              "for its words (%d times)"
+                              % (len(spoken), chosen, rates, len(interests)))
     except Failure as failure:
         return outcome(started, shots, [str(failure)])
     return outcome(started, shots, [])
