@@ -49,9 +49,9 @@ struct SearchPlan
 
     // The most pieces the engine's compiler may make of a pattern: a counted repeat is compiled
     // as that many copies of what it repeats, so nested ones multiply (a few characters can
-    // ask for more memory than the machine has, and compiling cannot be interrupted). The
-    // engine takes about a second and two hundred megabytes per million pieces
-    // (bench/README.md, "CompiledExpression").
+    // ask for more memory than the machine has, and compiling cannot be interrupted). The bound
+    // keeps a compile's time and memory small beside a search's (bench/README.md, "How large a
+    // pattern the engine is given").
     static constexpr int MostExpandedPieces = 200000;
 
     // The most required literals a plan keeps. Each is checked on the window's thread for every
