@@ -23,9 +23,10 @@ public:
     const SearchPlan& plan() const { return m_Plan; }
 
     // Whether the whole answer was found while the matcher was made: a plain word on verses that
-    // all compare alike (or that the engine may not be asked about), a pattern too long for the
-    // engine, or an index without verses. Otherwise run() has work that belongs on a worker
-    // thread: a pattern's literals to look for, then the engine on the verses that hold them.
+    // all compare alike (or that the engine may not be asked about), or a pattern too long or
+    // too large for the engine. Otherwise run() has work that belongs on a worker thread: the
+    // pattern to compile (which says whether it is valid), its literals to look for, then the
+    // engine on the verses that hold them.
     bool answeredAtOnce() const { return m_AnsweredAtOnce; }
     // That answer, ascending; empty unless answeredAtOnce().
     const QVector<int>& answer() const { return m_Answer; }
