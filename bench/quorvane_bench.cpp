@@ -29,6 +29,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
@@ -1091,6 +1092,65 @@ void BM_ReadAloudWords(benchmark::State& p_State)
     p_State.counters["mark_lag_longest_ms"] = longest(lags);
 }
 
+// John 3:16 read to its end, each word's time on the system clock taken once the page has
+// marked it (the page marks it within the engine's report, on the window's thread). With
+// QUORVANE_BENCH_WORD_LOG naming a file, each word is written there ("run marked_us word"), for
+// bench/marks_heard.py to set beside the server's log and the sound played.
+void BM_ReadAloudMarksHeard(benchmark::State& p_State)
+{
+    ReadingAloud* reading = readyReading(p_State);
+    if (!reading)
+        return;
+    SpeechEngine* engine = reading->engine();
+    auto now = []() {
+        return qint64(std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count());
+    };
+    QFile log(qEnvironmentVariable("QUORVANE_BENCH_WORD_LOG"));
+    if (!log.fileName().isEmpty() && !log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        p_State.SkipWithError("cannot write QUORVANE_BENCH_WORD_LOG");
+        return;
+    }
+    QTextStream out(&log);
+    BibleElement* verse = johnVerse(2, 15);
+    const QString text = verse->getText(0);
+    int run = 0;
+    int words = 0;
+    bool ended = false;
+    QMetaObject::Connection onMarked = QObject::connect(
+        reading, &ReadingAloud::wordBeingRead, [&](const BibleElement*, int p_Start, int p_Length) {
+            if (p_Start < 0)
+                return;
+            ++words;
+            if (log.isOpen())
+                out << run << ' ' << now() << ' ' << text.mid(p_Start, p_Length) << '\n';
+        });
+    QMetaObject::Connection onEnd =
+        QObject::connect(engine, &SpeechEngine::finished, [&]() { ended = true; });
+    for (auto _ : p_State) {
+        ++run;
+        ended = false;
+        const qint64 started = now();
+        reading->start(verse);
+        QElapsedTimer wait;
+        wait.start();
+        while (!ended && wait.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        reading->stop();
+        awaitState(engine, SpeechEngine::State::Ready, 1000);
+        if (!ended) {
+            p_State.SkipWithError("the verse was not read to its end");
+            break;
+        }
+        p_State.SetIterationTime(double(now() - started) / 1e6);
+    }
+    out.flush();
+    QObject::disconnect(onMarked);
+    QObject::disconnect(onEnd);
+    p_State.counters["words_marked"] = double(words) / double(qMax(1, run));
+}
+
 // No server at the address: how long asking holds the window, and how long until it is known.
 void BM_SpeechServerMissing(benchmark::State& p_State)
 {
@@ -1242,6 +1302,10 @@ void registerAll()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ReadAloudWords", BM_ReadAloudWords)
         ->Iterations(5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReadAloudMarksHeard", BM_ReadAloudMarksHeard)
+        ->Iterations(3)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SpeechServerMissing", BM_SpeechServerMissing)

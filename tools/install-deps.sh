@@ -24,7 +24,8 @@ test_pkgs="$run_pkgs $windows_pkgs xvfb xauth xdotool x11-utils xcompmgr tessera
   weston qtwayland5 qt6-wayland
   qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-base-private-dev libxcb1-dev qt6-speech-dev
   qt6-declarative-dev"
-bench_pkgs="$run_pkgs libbenchmark-dev ripgrep valgrind speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"
+bench_pkgs="$run_pkgs libbenchmark-dev ripgrep valgrind speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+  speech-dispatcher-audio-plugins pulseaudio pulseaudio-utils python3"
 package_pkgs="$run_pkgs dpkg-dev file"
 art_pkgs="librsvg2-bin icoutils imagemagick fonts-dejavu-core fontconfig"
 
