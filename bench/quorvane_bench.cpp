@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -607,7 +608,7 @@ QVector<QPair<QString, QString>> longPatterns()
             if (words.size() < 16000 && verse->textCount() > 0)
                 words += verse->getText(0) + QLatin1Char(' ');
     words = words.left(16000).replace(QLatin1Char(' '), QLatin1Char('.'));
-    words.remove(QRegExp(QStringLiteral("[^A-Za-z.]")));
+    words.remove(QRegularExpression(QStringLiteral("[^A-Za-z.]")));
     return {{QStringLiteral("\"e.\" x 8000"), repeated(QStringLiteral("e."), 8000)},
             {QStringLiteral("\"the.\" x 4000"), repeated(QStringLiteral("the."), 4000)},
             {QStringLiteral("text with dots"), words},
