@@ -916,14 +916,20 @@ BibleElement* johnVerse(int p_Chapter, int p_Verse)
     return nullptr;
 }
 
+// Serves the window's events until p_Done says yes; false if it still says no after p_TimeoutMs.
+bool serveUntil(const std::function<bool()>& p_Done, int p_TimeoutMs)
+{
+    QElapsedTimer wait;
+    wait.start();
+    while (!p_Done() && wait.elapsed() < p_TimeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return p_Done();
+}
+
 // Waits, serving the window's events, until p_Engine is in p_State; false after p_TimeoutMs.
 bool awaitState(SpeechEngine* p_Engine, SpeechEngine::State p_State, int p_TimeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (p_Engine->state() != p_State && clock.elapsed() < p_TimeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    return p_Engine->state() == p_State;
+    return serveUntil([&]() { return p_Engine->state() == p_State; }, p_TimeoutMs);
 }
 
 ReadingAloud* readyReading(benchmark::State& p_State)
@@ -1000,10 +1006,7 @@ void BM_ReadAloudNextVerse(benchmark::State& p_State)
     for (auto _ : p_State) {
         gaps.clear();
         reading->start(verse);
-        QElapsedTimer wait;
-        wait.start();
-        while (gaps.size() < 5 && wait.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        serveUntil([&]() { return gaps.size() >= 5; }, 60000);
         reading->stop();
         if (gaps.size() < 5) {
             p_State.SkipWithError("the reading did not go on from verse to verse");
@@ -1033,13 +1036,6 @@ void BM_ReadAloudWords(benchmark::State& p_State)
     QList<qint64> words;
     QMetaObject::Connection onWord = QObject::connect(
         engine, &SpeechEngine::wordReached, [&](int) { words.append(clock.nsecsElapsed()); });
-    auto serveUntil = [&](const std::function<bool()>& p_Done, int p_TimeoutMs) {
-        QElapsedTimer wait;
-        wait.start();
-        while (!p_Done() && wait.elapsed() < p_TimeoutMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        return p_Done();
-    };
     BibleElement* verse = johnVerse(2, 15);
     QList<double> toFirst, toSilence, toResumed, lags;
     for (auto _ : p_State) {
@@ -1134,10 +1130,7 @@ void BM_ReadAloudMarksHeard(benchmark::State& p_State)
         ended = false;
         const qint64 started = now();
         reading->start(verse);
-        QElapsedTimer wait;
-        wait.start();
-        while (!ended && wait.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        serveUntil([&]() { return ended; }, 30000);
         reading->stop();
         awaitState(engine, SpeechEngine::State::Ready, 1000);
         if (!ended) {
