@@ -1,5 +1,8 @@
 # The word search's quick paths and slices, held to the plain one-pass definition.
 quorvane_add_test(test_searchequivalence SOURCES test_searchequivalence.cpp)
+# A search limited to books, a testament or a group: the scope as typed or chosen from the
+# field's menu, held to the whole search's hits in those books.
+quorvane_add_test(test_searchscope SOURCES test_searchscope.cpp)
 # The engine on its own: the planner, the matcher and the worker pool, with no window, linked with
 # the engine's library alone.
 quorvane_add_test(test_searchengine SOURCES test_searchengine.cpp LIBRARY quorvane_search)

@@ -3,6 +3,7 @@
 #include "readingaloud.h"
 #include "readingpage.h"
 #include "resultrows.h"
+#include "searchscope.h"
 #include "ui_mainwindow.h"
 
 #include <QTreeWidgetItem>
@@ -70,7 +71,7 @@ void MainWindow::itemClicked(QTreeWidgetItem* p_Item, int p_Id)
         return;
     }
     showItem(p_Item);
-    m_Page->markMatches(ui->search_edit->text());
+    m_Page->markMatches(readSearchScope(ui->search_edit->text(), m_Books).pattern);
 }
 
 // The page shows the item's verse, or nothing for an item that has none. m_CurrentVerse is the

@@ -8,6 +8,7 @@
 #include "readingpage.h"
 #include "resulttree.h"
 #include "rownamedelegate.h"
+#include "scopemenu.h"
 #include "ui_mainwindow.h"
 #include "versesearch.h"
 #include "windowframe.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     m_Page = std::make_unique<ReadingPage>(ui->name_edit, ui->text_label, ui->scrollArea, this);
     m_Results = std::make_unique<ResultTree>(ui->search_edit, ui->found_tree, ui->contents_list,
                                              m_Search.get(), this);
+    m_ScopeMenu = std::make_unique<ScopeMenu>(ui->search_edit, this);
     m_ReadingAloud = std::make_unique<ReadingAloud>(m_Order, this);
     m_Assistive = std::make_unique<AssistiveReport>(ui->name_edit, ui->text_label, ui->scrollArea,
                                                     ui->contents_list, ui->search_edit, this);
@@ -63,11 +65,13 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     ui->found_tree->setItemDelegate(hitRows);
     connect(m_Search.get(), &VerseSearch::started, hitRows, &RowNameDelegate::setQuery);
 
-    // The verse shown: reading aloud starts and goes on from it, and it is announced.
+    // The verse shown: reading aloud starts and goes on from it, it is announced, and its book
+    // is offered to search in.
     connect(m_Page.get(), &ReadingPage::verseShown, m_ReadingAloud.get(),
             &ReadingAloud::setShownVerse);
     connect(m_Page.get(), &ReadingPage::verseShown, m_Assistive.get(),
             &AssistiveReport::announceVerse);
+    connect(m_Page.get(), &ReadingPage::verseShown, m_ScopeMenu.get(), &ScopeMenu::setShownVerse);
     // Each search: the marks of a hit shown follow it, and its count is spoken once it is
     // complete and the typing has paused.
     connect(m_Search.get(), &VerseSearch::started, m_Page.get(), &ReadingPage::followSearch);

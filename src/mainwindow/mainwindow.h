@@ -17,6 +17,7 @@ class QTreeWidgetItem;
 class ReadingAloud;
 class ReadingPage;
 class ResultTree;
+class ScopeMenu;
 class VerseSearch;
 class WindowFrame;
 
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<VerseSearch> m_Search;
     std::unique_ptr<ReadingPage> m_Page;
     std::unique_ptr<ResultTree> m_Results;
+    std::unique_ptr<ScopeMenu> m_ScopeMenu;
     std::unique_ptr<ReadingAloud> m_ReadingAloud;
     std::unique_ptr<AssistiveReport> m_Assistive;
     std::unique_ptr<KeyboardAid> m_Keyboard;

@@ -57,6 +57,16 @@ QString hitCount(int p_Verses, int p_Books, const QLocale& p_Locale)
     return tr("%1 in %2").arg(verseCount(p_Verses, p_Locale), bookPart);
 }
 
+QString hitCountIn(int p_Verses, int p_Books, const QString& p_Scope, int p_ScopeBooks,
+                   const QLocale& p_Locale)
+{
+    const QString found = tr("%1 in %2").arg(verseCount(p_Verses, p_Locale), p_Scope);
+    if (p_ScopeBooks <= 1)
+        return found;
+    const QString bookPart = p_Books == 1 ? tr("1 book") : tr("%1 books").arg(p_Books);
+    return tr("%1 (%2)").arg(found, bookPart);
+}
+
 RowKind rowKind(const QTreeWidgetItem* p_Row)
 {
     if (!p_Row)

@@ -66,6 +66,10 @@ QList<BibleElement*> placeChapters(const QTreeWidgetItem* p_Row);
 QString verseCount(int p_Count, const QLocale& p_Locale = QLocale::c());
 // "12 verses in 3 books": what a search found.
 QString hitCount(int p_Verses, int p_Books, const QLocale& p_Locale);
+// "21 verses in John", "312 verses in the New Testament (20 books)": what a search limited to
+// p_Scope found, the books counted when the scope holds more than one (p_ScopeBooks).
+QString hitCountIn(int p_Verses, int p_Books, const QString& p_Scope, int p_ScopeBooks,
+                   const QLocale& p_Locale);
 
 // The row for a place a typed reference names. Rows beneath it (a range's verses, a chapter
 // range's chapters) are made by fillPlace() when it is first opened, so that typing a long range

@@ -230,7 +230,10 @@ QString ResultTree::emptyReason() const
         return tr("No verses listed");
     if (!m_MissingPlace.isEmpty())
         return m_MissingPlace;
-    const QString pattern = matchingPattern(text);
+    // The text read as the whole pattern, though it ends as a scope would.
+    if (!m_Scope.problem.isEmpty())
+        return m_Scope.problem;
+    const QString pattern = matchingPattern(m_Scope.isLimited() ? m_Scope.pattern : text);
     if (pattern.size() > SearchPlan::LongestPattern)
         return tr("The pattern is too long to search");
     if (SearchPlan::expandedSize(pattern) > SearchPlan::MostExpandedPieces)
@@ -238,6 +241,8 @@ QString ResultTree::emptyReason() const
     // The search's worker compiled it, and says why it could not.
     if (!m_Engine->patternError().isEmpty())
         return tr("Not a valid pattern: %1").arg(m_Engine->patternError());
+    if (m_Scope.isLimited())
+        return tr("No verses found in %1").arg(m_Scope.name);
     return tr("No verses found");
 }
 
@@ -268,7 +273,10 @@ void ResultTree::describe()
     if (books == 0 && places.isEmpty()) {
         description = emptyReason();
     } else if (books > 0) {
-        description = ResultRows::hitCount(verses, books, tree->locale());
+        description = m_Scope.isLimited()
+                          ? ResultRows::hitCountIn(verses, books, m_Scope.name,
+                                                   m_Scope.books.size(), tree->locale())
+                          : ResultRows::hitCount(verses, books, tree->locale());
         summary = description;
     }
     m_Results->setRunning(false);

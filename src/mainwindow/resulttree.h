@@ -2,6 +2,7 @@
 #define QUORVANE_RESULTTREE_H
 
 #include "copymenu.h"
+#include "searchscope.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,6 +33,9 @@ public:
     // verses"), said if the tree of its search stays empty; null for text that is no such
     // reference. Set before the search starts.
     void setMissingPlace(const QString& p_Note) { m_MissingPlace = p_Note; }
+    // The part of the text the search started next looks in, as read from the field's text: the
+    // line beneath the hits names it ("21 verses in John"), and an empty tree says why.
+    void setScope(const SearchScope& p_Scope) { m_Scope = p_Scope; }
 
     // Return in the search field: the reference, or the first hit, then the next; Shift+Return
     // (p_Forward false) the one before.
@@ -62,6 +66,7 @@ private:
     QPointer<QLineEdit> m_Search;
     QPointer<ResultsView> m_Results;
     QString m_MissingPlace;
+    SearchScope m_Scope;
     QPointer<QTreeWidget> m_Chapters;
     VerseSearch* m_Engine;
     QPointer<CopyMenu::Commands> m_Copy;

@@ -64,7 +64,8 @@ std::shared_ptr<const VerseIndex> VerseSearch::indexFor(const QList<BibleElement
 
 void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_Books,
                         const QList<QTreeWidgetItem*>& p_Leading,
-                        const QList<QTreeWidgetItem*>& p_Trailing)
+                        const QList<QTreeWidgetItem*>& p_Trailing,
+                        const std::optional<QVector<int>>& p_Within)
 {
     QElapsedTimer clock;
     clock.start();
@@ -79,7 +80,9 @@ void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_
     m_Trailing = p_Trailing;
     m_Reported = false;
     m_PatternError.clear();
-    const auto matcher = std::make_shared<const VerseMatcher>(indexFor(p_Books), p_Pattern);
+    const auto matcher =
+        p_Within ? std::make_shared<const VerseMatcher>(indexFor(p_Books), p_Pattern, *p_Within)
+                 : std::make_shared<const VerseMatcher>(indexFor(p_Books), p_Pattern);
     if (!matcher->answeredAtOnce()) {
         m_Ticket = m_Pool.start(matcher);
         m_EngineRunning = true;

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <future>
 #include <memory>
+#include <optional>
 
 class BibleElement;
 class QTreeWidget;
@@ -39,10 +40,12 @@ public:
     void prepare(const QList<BibleElement*>& p_Books);
     // p_Leading are rows that go first in the tree, above the hits (the places a typed
     // reference names); p_Trailing go last, below every hit, once the hits are all listed (the
-    // places a slip in a reference may have meant). The tree takes both over.
+    // places a slip in a reference may have meant). The tree takes both over. p_Within, when
+    // given, are the rows of p_Books searched (ascending): the tree lists the hits in them alone.
     void start(const QString& p_Pattern, const QList<BibleElement*>& p_Books,
                const QList<QTreeWidgetItem*>& p_Leading = {},
-               const QList<QTreeWidgetItem*>& p_Trailing = {});
+               const QList<QTreeWidgetItem*>& p_Trailing = {},
+               const std::optional<QVector<int>>& p_Within = std::nullopt);
 
     // Whether the tree of the last search is still being completed.
     bool isRunning() const { return m_EngineRunning || m_Shown < m_Hits.size(); }

@@ -56,6 +56,7 @@ VerseIndex::VerseIndex(const QList<BibleElement*>& p_Books) : m_Books(p_Books)
 {
     int total = 0;
     for (int b = 0; b < p_Books.size(); ++b) {
+        m_BookStarts.append(m_Verses.size());
         for (BibleElement* chapter : p_Books.at(b)->getChildren()) {
             const int chapterIndex = m_Chapters.size();
             m_Chapters.append(chapter);
@@ -73,6 +74,8 @@ VerseIndex::VerseIndex(const QList<BibleElement*>& p_Books) : m_Books(p_Books)
             }
         }
     }
+
+    m_BookStarts.append(m_Verses.size());
 
     // One buffer, each text followed by a NUL that no literal of a query contains. Folding only
     // shortens a text.
@@ -167,35 +170,67 @@ private:
 
 QVector<int> VerseIndex::versesContaining(const QString& p_Lowered) const
 {
+    if (m_Verses.isEmpty())
+        return QVector<int>();
+    return versesContaining(p_Lowered, {{0, m_Verses.size()}});
+}
+
+QVector<int> VerseIndex::versesContaining(const QString& p_Lowered,
+                                          const QVector<Span>& p_Within) const
+{
     QVector<int> found;
     if (p_Lowered.isEmpty()) {
-        for (int v = 0; v < m_Verses.size(); ++v)
-            if (m_Verses.at(v).hasText)
-                found.append(v);
+        for (const Span& span : p_Within)
+            for (int v = span.first; v < span.end; ++v)
+                if (m_Verses.at(v).hasText)
+                    found.append(v);
         return found;
     }
 
     const LiteralFinder finder(p_Lowered, m_Frequency);
     const QChar* text = m_Lowered.constData();
-    const int end = m_Lowered.size();
     const int length = p_Lowered.size();
-    int verse = 0;
-    int position = 0;
-    while ((position = finder.find(text, position, end)) >= 0) {
-        while (m_Verses.at(verse).start + m_Verses.at(verse).length < position)
-            ++verse;
-        const Verse& hit = m_Verses.at(verse);
-        if (position + length <= hit.start + hit.length) {
-            if (hit.hasText)
-                found.append(verse);
-            if (++verse == m_Verses.size())
-                break;
-            position = m_Verses.at(verse).start;
-        } else {
-            ++position;
+    for (const Span& span : p_Within) {
+        if (span.first >= span.end)
+            continue;
+        // The scan reads no text outside the span.
+        const Verse& last = m_Verses.at(span.end - 1);
+        const int end = last.start + last.length;
+        int verse = span.first;
+        int position = m_Verses.at(verse).start;
+        while ((position = finder.find(text, position, end)) >= 0) {
+            while (m_Verses.at(verse).start + m_Verses.at(verse).length < position)
+                ++verse;
+            const Verse& hit = m_Verses.at(verse);
+            if (position + length <= hit.start + hit.length) {
+                if (hit.hasText)
+                    found.append(verse);
+                if (++verse == span.end)
+                    break;
+                position = m_Verses.at(verse).start;
+            } else {
+                ++position;
+            }
         }
     }
     return found;
+}
+
+QVector<VerseIndex::Span> VerseIndex::versesOfBooks(const QVector<int>& p_Books) const
+{
+    QVector<Span> spans;
+    for (const int book : p_Books) {
+        if (book < 0 || book + 1 >= m_BookStarts.size())
+            continue;
+        const Span span{m_BookStarts.at(book), m_BookStarts.at(book + 1)};
+        if (span.first == span.end)
+            continue;
+        if (!spans.isEmpty() && spans.constLast().end == span.first)
+            spans.last().end = span.end;
+        else
+            spans.append(span);
+    }
+    return spans;
 }
 
 QVector<int> VerseIndex::versesContaining(const QVector<int>& p_Verses,

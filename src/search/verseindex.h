@@ -31,6 +31,13 @@ public:
         bool plainCase = true;
     };
 
+    // A run of verses next to each other in reading order: [first, end).
+    struct Span
+    {
+        int first = 0;
+        int end = 0;
+    };
+
     // Reads the books' chapters, verses and texts. Only reads the elements, so it may run on
     // another thread while nothing changes them.
     explicit VerseIndex(const QList<BibleElement*>& p_Books);
@@ -49,8 +56,14 @@ public:
     // Indices of the verses with a text that contains p_Lowered (already lower-cased) in their
     // lower-cased text, ascending; every verse with a text when p_Lowered is empty.
     QVector<int> versesContaining(const QString& p_Lowered) const;
+    // The same within p_Within (ascending, apart): only those verses' texts are read.
+    QVector<int> versesContaining(const QString& p_Lowered, const QVector<Span>& p_Within) const;
     // Those of p_Verses (ascending) whose lower-cased text contains p_Lowered.
     QVector<int> versesContaining(const QVector<int>& p_Verses, const QString& p_Lowered) const;
+
+    // The verses of the books at p_Books (indices into the book list, ascending), as runs: one
+    // for each run of books next to each other.
+    QVector<Span> versesOfBooks(const QVector<int>& p_Books) const;
 
     // Lower-cases one UTF-16 unit the way the regular-expression engine compares them.
     static QChar lower(QChar p_Char);
@@ -59,6 +72,8 @@ public:
 private:
     QList<BibleElement*> m_Books;
     QVector<BibleElement*> m_Chapters;
+    // The first verse of each book, and one past the last verse at the end.
+    QVector<int> m_BookStarts;
     QVector<Verse> m_Verses;
     QVector<QString> m_Texts;
     QVector<int> m_Unplain;

@@ -11,7 +11,30 @@ VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QStr
     : m_Index(std::move(p_Index)), m_Pattern(matchingPattern(p_Query)),
       m_Plan(SearchPlan::make(m_Pattern))
 {
-    const VerseIndex& index = *m_Index;
+    m_Unplain = m_Index->unplainVerses();
+    prepare();
+}
+
+VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QString& p_Query,
+                           const QVector<int>& p_Books)
+    : m_Index(std::move(p_Index)), m_Pattern(matchingPattern(p_Query)),
+      m_Plan(SearchPlan::make(m_Pattern)), m_Whole(false)
+{
+    m_Within = m_Index->versesOfBooks(p_Books);
+    auto span = m_Within.cbegin();
+    for (const int verse : m_Index->unplainVerses()) {
+        while (span != m_Within.cend() && span->end <= verse)
+            ++span;
+        if (span == m_Within.cend())
+            break;
+        if (verse >= span->first)
+            m_Unplain.append(verse);
+    }
+    prepare();
+}
+
+void VerseMatcher::prepare()
+{
     switch (m_Plan.kind) {
     case SearchPlan::Nothing:
         return;
@@ -30,7 +53,7 @@ VerseMatcher::VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QStr
     // A literal found in a verse whose characters all compare alike is a match by itself; only
     // the other verses are left to the engine, if it may be asked.
     m_WordVerses = versesHolding(QStringList(m_Plan.literal));
-    m_AnsweredAtOnce = !m_Plan.engineAllowed || index.unplainVerses().isEmpty();
+    m_AnsweredAtOnce = !m_Plan.engineAllowed || m_Unplain.isEmpty();
     if (m_AnsweredAtOnce)
         m_Answer.swap(m_WordVerses);
 }
@@ -41,14 +64,15 @@ QVector<int> VerseMatcher::versesHolding(const QStringList& p_Literals) const
     // the engine's case rules (it lower-cases some patterns and case-folds others); the few
     // other verses are always left to the engine, if it may be asked.
     const VerseIndex& index = *m_Index;
-    QVector<int> found = index.versesContaining(p_Literals.constFirst());
+    QVector<int> found = m_Whole ? index.versesContaining(p_Literals.constFirst())
+                                 : index.versesContaining(p_Literals.constFirst(), m_Within);
     found.erase(
         std::remove_if(found.begin(), found.end(),
                        [&index](int p_Verse) { return !index.verses().at(p_Verse).plainCase; }),
         found.end());
     for (int r = 1; r < p_Literals.size() && !found.isEmpty(); ++r)
         found = index.versesContaining(found, p_Literals.at(r));
-    const QVector<int> unplain = m_Plan.engineAllowed ? index.unplainVerses() : QVector<int>();
+    const QVector<int> unplain = m_Plan.engineAllowed ? m_Unplain : QVector<int>();
     QVector<int> merged;
     merged.reserve(found.size() + unplain.size());
     auto u = unplain.cbegin();
@@ -72,9 +96,14 @@ bool VerseMatcher::run(const std::function<bool()>& p_Stop, const std::function<
     }
     if (p_Stop())
         return false;
-    const bool everyVerse = m_Plan.kind == SearchPlan::Everything;
-    const QVector<int> candidates =
+    const bool everyVerse = m_Plan.kind == SearchPlan::Everything && m_Whole;
+    QVector<int> candidates =
         m_Plan.kind == SearchPlan::Filtered ? versesHolding(m_Plan.required) : m_WordVerses;
+    // Every verse of the books searched.
+    if (m_Plan.kind == SearchPlan::Everything && !m_Whole)
+        for (const VerseIndex::Span& span : m_Within)
+            for (int verse = span.first; verse < span.end; ++verse)
+                candidates.append(verse);
     // A pattern's required literals come from reading it, which a pattern QRegExp refuses can
     // pass: its validity is asked even when no verse holds them.
     const bool literal = m_Plan.kind == SearchPlan::Literal;

@@ -19,6 +19,11 @@ class VerseMatcher
 public:
     // p_Query as typed: the matching rule is applied once, here, for the plan and the engine.
     VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QString& p_Query);
+    // The same query over the books at p_Books alone (indices into the index's book list,
+    // ascending): the hits are those of the whole query that lie in them, and only their verses
+    // are read.
+    VerseMatcher(std::shared_ptr<const VerseIndex> p_Index, const QString& p_Query,
+                 const QVector<int>& p_Books);
 
     const SearchPlan& plan() const { return m_Plan; }
 
@@ -44,6 +49,9 @@ public:
     QVector<int> hits() const;
 
 private:
+    // Answers at once what can be; the rest is left to run().
+    void prepare();
+
     // The verses the engine is to look at, ascending, for a plain word or a pattern with
     // literals: those that hold every one of p_Literals (plain-case verses only), and the verses
     // that are not plain case where the engine may be asked about them.
@@ -52,6 +60,11 @@ private:
     std::shared_ptr<const VerseIndex> m_Index;
     QString m_Pattern; // under the matching rule
     SearchPlan m_Plan;
+    // The verses searched: every one, or those of the books asked for.
+    bool m_Whole = true;
+    QVector<VerseIndex::Span> m_Within;
+    // The verses searched that are not plain case, ascending.
+    QVector<int> m_Unplain;
     bool m_AnsweredAtOnce = true;
     QVector<int> m_Answer;
     // A plain word's verses for the engine, found at once since its answer may be among them.
