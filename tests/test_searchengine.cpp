@@ -325,6 +325,39 @@ private slots:
         QCOMPARE(VerseMatcher(m_TrickyIndex, pattern).hits(), plainHits(m_Tricky, meaning));
     }
 
+    void scopedMatcher_data() { matcher_data(); }
+
+    // Limited to some of the books, each path of the plan gives the whole search's hits in those
+    // books: every set of three books, the outer two apart, none at all. A pattern the engine
+    // refuses is refused over no verses too.
+    void scopedMatcher()
+    {
+        QFETCH(QString, pattern);
+        BookTexts texts = trickyBooks();
+        texts.append(qMakePair(QStringLiteral("Gamma"), trickyBooks().constFirst().second));
+        QObject owner;
+        const QList<BibleElement*> books = makeBooks(&owner, texts);
+        const auto index = std::make_shared<const VerseIndex>(books);
+        const QVector<int> whole = VerseMatcher(index, pattern).hits();
+        QString wholeError;
+        VerseMatcher(index, pattern).run([]() { return false; }, [](int) {}, &wholeError);
+        for (int set = 0; set < 8; ++set) {
+            QVector<int> scope;
+            for (int book = 0; book < 3; ++book)
+                if (set & (1 << book))
+                    scope << book;
+            QVector<int> expected;
+            for (const int verse : whole)
+                if (scope.contains(index->verses().at(verse).book))
+                    expected << verse;
+            const VerseMatcher scoped(index, pattern, scope);
+            QCOMPARE(scoped.hits(), expected);
+            QString error;
+            scoped.run([]() { return false; }, [](int) {}, &error);
+            QCOMPARE(error, wholeError);
+        }
+    }
+
     // A few hundred patterns of the engine's syntax, drawn with a fixed seed.
     void randomPatterns()
     {
