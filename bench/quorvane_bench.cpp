@@ -299,6 +299,23 @@ void BM_FindWord(benchmark::State& p_State)
     p_State.counters["hits"] = verseCount(found);
 }
 
+// A search limited to part of the text beside the same pattern over the whole: the scope narrows
+// the verses looked at, so it never takes longer.
+const char* const g_ScopedQueries[] = {"love", "love in:John", ".", ". in:NT"};
+
+void BM_ScopedSearch(benchmark::State& p_State)
+{
+    MainWindow& w = window();
+    const QString query = QString::fromUtf8(g_ScopedQueries[p_State.range(0)]);
+    auto* found = w.findChild<QTreeWidget*>(QStringLiteral("found_tree"));
+    runSearch(w, query);
+    finishSearch(w);
+    for (auto _ : p_State)
+        searchToTree(p_State, w, query);
+    p_State.SetLabel(query.toStdString());
+    p_State.counters["hits"] = verseCount(found);
+}
+
 // A plain word typed right after a query that lists every verse: the big tree is still standing
 // when the word's search starts, and taking it off is part of the time.
 void BM_FindWordAfterEveryVerse(benchmark::State& p_State)
@@ -1220,6 +1237,10 @@ void registerAll()
     const int queryCount = int(sizeof(g_Queries) / sizeof(g_Queries[0]));
     for (int i = 0; i < queryCount; ++i)
         benchmark::RegisterBenchmark("FindWord", BM_FindWord)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond);
+    for (int i = 0; i < int(sizeof(g_ScopedQueries) / sizeof(g_ScopedQueries[0])); ++i)
+        benchmark::RegisterBenchmark("ScopedSearch", BM_ScopedSearch)
             ->Arg(i)
             ->Unit(benchmark::kMillisecond);
     for (int i = 0; i < queryCount; ++i)

@@ -349,13 +349,13 @@ private slots:
                 ui()->book_box->setCurrentRow(row);
         QMenu* menu = m_Window->findChild<QMenu*>(QStringLiteral("search_in_menu"));
         QVERIFY(menu);
-        QCOMPARE(menu->title(), QStringLiteral("Search In"));
+        QCOMPARE(menu->title(), QStringLiteral("Search &In"));
         QStringList texts;
         for (const QAction* each : menu->actions())
             if (!each->isSeparator())
                 texts << each->text();
         QCOMPARE(texts, (QStringList{"Whole Bible", "Old Testament", "New Testament",
-                                     "Deuterocanon", "Gospels", "John"}));
+                                     "Deuterocanon", "Gospels", "John (Book Shown)"}));
 
         ui()->search_edit->setText(before);
         QAction* chosen = action(choice);
@@ -363,6 +363,13 @@ private slots:
         QVERIFY(menu->actions().contains(chosen));
         chosen->trigger();
         QCOMPARE(ui()->search_edit->text(), after);
+        // A choice is undone as typing is.
+        if (before != after) {
+            ui()->search_edit->undo();
+            QCOMPARE(ui()->search_edit->text(), before);
+            ui()->search_edit->redo();
+            QCOMPARE(ui()->search_edit->text(), after);
+        }
         QVERIFY(searchFinished(*m_Window));
         const SearchScope scope = readSearchScope(after, books());
         QCOMPARE(hitLines(ui()->found_tree), search(after));

@@ -15,7 +15,7 @@ ScopeMenu::ScopeMenu(QLineEdit* p_Search, QObject* p_Parent)
     : QObject(p_Parent), m_Search(p_Search), m_Group(new QActionGroup(this))
 {
     QWidget* window = p_Search->window();
-    m_Menu = new QMenu(tr("Search In"), window);
+    m_Menu = new QMenu(tr("Search &In"), window);
     m_Menu->setObjectName(QStringLiteral("search_in_menu"));
     QAction* whole = addChoice(tr("Whole Bible"), QStringLiteral("bible"));
     connect(whole, &QAction::triggered, this, [this]() { choose(QString()); });
@@ -59,7 +59,7 @@ void ScopeMenu::setShownVerse(const BibleElement* p_Verse)
     if (!book)
         return;
     m_BookName = book->getName();
-    m_Book->setText(m_BookName);
+    m_Book->setText(tr("%1 (Book Shown)").arg(m_BookName));
     m_Book->setEnabled(true);
 }
 
@@ -68,8 +68,11 @@ void ScopeMenu::choose(const QString& p_Scope)
     if (!m_Search)
         return;
     const QString text = withSearchScope(m_Search->text(), p_Scope);
-    if (text != m_Search->text())
-        m_Search->setText(text);
+    if (text == m_Search->text())
+        return;
+    // Typed over the whole text, so that Undo in the field takes the choice back.
+    m_Search->selectAll();
+    m_Search->insert(text);
 }
 
 void ScopeMenu::checkCurrent()
