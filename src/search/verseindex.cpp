@@ -172,7 +172,7 @@ QVector<int> VerseIndex::versesContaining(const QString& p_Lowered) const
 {
     if (m_Verses.isEmpty())
         return QVector<int>();
-    return versesContaining(p_Lowered, {{0, m_Verses.size()}});
+    return versesContaining(p_Lowered, {{0, int(m_Verses.size())}});
 }
 
 QVector<int> VerseIndex::versesContaining(const QString& p_Lowered,
