@@ -82,7 +82,7 @@ bool hasScopeForm(const QString& p_Tail)
 }
 
 // Reads a scope's list of parts into the rows of p_Books it covers and the names of its parts.
-// Strict, for what a reader typed: every part must name books the text has, else p_Problem says
+// Strict, for what a reader typed: every part must name books the text has, else problem() says
 // why. Lenient, for a group's own list: books and ranges the text lacks are left out.
 class ScopeReader
 {
