@@ -27,11 +27,13 @@ if(NOT QUORVANE_SANITIZE)
     # The session under valgrind's memcheck: any invalid access, or any block lost for good, from
     # our code fails it. What the toolkit and the libraries under it allocate once and keep until
     # exit is suppressed in the named, explained entries of sanitizers/valgrind.supp.
+    # valgrind runs one thread at a time, and its default lock lets a busy search worker take
+    # the processor again and again: --fair-sched=yes hands it round, so the window's thread runs.
     quorvane_need_program(QUORVANE_VALGRIND valgrind valgrind)
     quorvane_tests_can_run(_memcheck_ready "The memcheck run of test_lifecycle")
     if(_memcheck_ready)
         add_test(NAME test_lifecycle_memcheck
-                 COMMAND ${QUORVANE_VALGRIND} --tool=memcheck --error-exitcode=1
+                 COMMAND ${QUORVANE_VALGRIND} --tool=memcheck --fair-sched=yes --error-exitcode=1
                          --leak-check=full --show-leak-kinds=definite,indirect
                          --errors-for-leak-kinds=definite,indirect --num-callers=40
                          --suppressions=${CMAKE_CURRENT_SOURCE_DIR}/sanitizers/valgrind.supp
