@@ -65,10 +65,14 @@ if(NOT QUORVANE_SANITIZE)
     quorvane_need_program(QUORVANE_XCOMPMGR xcompmgr xcompmgr)
     quorvane_need_program(QUORVANE_IMPORT imagemagick import)
     quorvane_need_program(QUORVANE_CONVERT imagemagick convert)
+    quorvane_need_program(QUORVANE_PYTHON3 python3 python3)
     quorvane_tests_can_run(_x11_ready "The window test on a bare X server")
     if(_x11_ready)
+        # Under the end-to-end tests' process guard: what the script starts ends with it, even
+        # when a time-out kills it.
         add_test(NAME test_window_on_x11
-                 COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/platform/screenshots.sh
+                 COMMAND ${QUORVANE_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/processguard.py
+                         ${CMAKE_CURRENT_SOURCE_DIR}/platform/screenshots.sh
                          $<TARGET_FILE:quorvane> ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
         set_tests_properties(test_window_on_x11 PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
     endif()
