@@ -13,12 +13,14 @@ A test run from inside another keeps the outer marks and adds its own, so each w
 what its own test started, and the outer one whatever is left at the end.
 
 SIGTERM and SIGHUP to the test itself end it as an error does (SystemExit), so that its own
-clean-up still runs; the watcher is only the last word.
+clean-up still runs; the watcher is only the last word. The test is sent SIGTERM when whatever
+started it (ctest, a shell) goes, so that it does not run on alone.
 
 Run as a program, "processguard.py command [argument...]" runs the command under the same guard
 and exits with its status: the shell-script tests are run that way.
 """
 
+import ctypes
 import os
 import secrets
 import signal
@@ -27,6 +29,7 @@ import sys
 import time
 
 VARIABLE = "QUORVANE_TEST_GUARD"
+PR_SET_PDEATHSIG = 1
 # How long a process is given to end by itself after SIGTERM before it is killed.
 GRACE = 5.0
 
@@ -98,6 +101,21 @@ def _leave_on_signal(signum, frame):
     raise SystemExit(128 + signum)
 
 
+def _end_with_parent():
+    """A test whose runner goes (ctest killed, the terminal closed) is told to end as well,
+    rather than running on with nobody to hear its result. The kernel tells it when the thread
+    that started it ends, so a test that starts another test does that from its main thread."""
+    parent = os.getppid()
+    try:
+        libc = ctypes.CDLL(None, use_errno=True)
+        libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0)
+    except (OSError, AttributeError):
+        return
+    # The runner may have gone before that was asked.
+    if os.getppid() != parent:
+        os.kill(os.getpid(), signal.SIGTERM)
+
+
 def guard():
     """Marks this process and starts its watcher; once per process, before anything is started.
     Returns the token."""
@@ -127,6 +145,7 @@ def guard():
     for signum in (signal.SIGTERM, signal.SIGHUP):
         if signal.getsignal(signum) == signal.SIG_DFL:
             signal.signal(signum, _leave_on_signal)
+    _end_with_parent()
     _token = token
     return token
 
@@ -145,12 +164,19 @@ def _watch(token, read_end):
                 break
         except InterruptedError:
             continue
-    left = end_marked(token, report=lambda line: print("processguard: " + line,
-                                                       file=sys.stderr, flush=True))
+    left = end_marked(token, report=_say)
     if left:
-        print("processguard: the test left %d process(es) running; they are ended" % left,
-              file=sys.stderr, flush=True)
+        _say("the test left %d process(es) running; they are ended" % left)
     os._exit(0)
+
+
+def _say(line):
+    # The test's output, while anyone still reads it: after a time-out ctest has stopped
+    # reading, and the clean-up must go on regardless.
+    try:
+        print("processguard: " + line, file=sys.stderr, flush=True)
+    except OSError:
+        pass
 
 
 def _run(argv):
