@@ -158,6 +158,8 @@ def _watch(token, read_end):
     signal.signal(signal.SIGINT, signal.SIG_IGN)
     signal.signal(signal.SIGTERM, signal.SIG_IGN)
     signal.signal(signal.SIGHUP, signal.SIG_IGN)
+    # Holding no folder of the test's, which may be deleted while it waits.
+    os.chdir("/")
     while True:
         try:
             if not os.read(read_end, 4096):
@@ -183,7 +185,9 @@ def _run(argv):
     guard()
     # Asked to end while the command runs, this process leaves at once (SystemExit): the
     # command carries the mark, so the watcher ends it and all it started.
-    sys.exit(subprocess.call(argv))
+    status = subprocess.call(argv)
+    # A command ended by a signal leaves as a shell reports it, 128 and the signal's number.
+    sys.exit(128 - status if status < 0 else status)
 
 
 if __name__ == "__main__":
