@@ -27,11 +27,13 @@ if(NOT QUORVANE_SANITIZE)
     # The session under valgrind's memcheck: any invalid access, or any block lost for good, from
     # our code fails it. What the toolkit and the libraries under it allocate once and keep until
     # exit is suppressed in the named, explained entries of sanitizers/valgrind.supp.
+    # valgrind runs one thread at a time, and its default lock lets a busy search worker take
+    # the processor again and again: --fair-sched=yes hands it round, so the window's thread runs.
     quorvane_need_program(QUORVANE_VALGRIND valgrind valgrind)
     quorvane_tests_can_run(_memcheck_ready "The memcheck run of test_lifecycle")
     if(_memcheck_ready)
         add_test(NAME test_lifecycle_memcheck
-                 COMMAND ${QUORVANE_VALGRIND} --tool=memcheck --error-exitcode=1
+                 COMMAND ${QUORVANE_VALGRIND} --tool=memcheck --fair-sched=yes --error-exitcode=1
                          --leak-check=full --show-leak-kinds=definite,indirect
                          --errors-for-leak-kinds=definite,indirect --num-callers=40
                          --suppressions=${CMAKE_CURRENT_SOURCE_DIR}/sanitizers/valgrind.supp
@@ -63,10 +65,14 @@ if(NOT QUORVANE_SANITIZE)
     quorvane_need_program(QUORVANE_XCOMPMGR xcompmgr xcompmgr)
     quorvane_need_program(QUORVANE_IMPORT imagemagick import)
     quorvane_need_program(QUORVANE_CONVERT imagemagick convert)
+    quorvane_need_program(QUORVANE_PYTHON3 python3 python3)
     quorvane_tests_can_run(_x11_ready "The window test on a bare X server")
     if(_x11_ready)
+        # Under the end-to-end tests' process guard: what the script starts ends with it, even
+        # when a time-out kills it.
         add_test(NAME test_window_on_x11
-                 COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/platform/screenshots.sh
+                 COMMAND ${QUORVANE_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/processguard.py
+                         ${CMAKE_CURRENT_SOURCE_DIR}/platform/screenshots.sh
                          $<TARGET_FILE:quorvane> ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
         set_tests_properties(test_window_on_x11 PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
     endif()

@@ -19,6 +19,8 @@ import sys
 import tempfile
 import time
 
+import processguard
+
 # The program's window is about 730 x 520 pixels; the panel clock of the desktop, the only other
 # thing that changes on the screen, a few thousand.
 WINDOW_PIXELS = 100000
@@ -41,6 +43,8 @@ def wait_for(condition, timeout, step=0.2):
 
 
 def main():
+    # Weston and the program end with this test, however it ends.
+    processguard.guard()
     program, shots, weston, screenshooter, compare = sys.argv[1:6]
     shutil.rmtree(shots, ignore_errors=True)
     os.makedirs(shots)

@@ -9,6 +9,11 @@ import subprocess
 import tempfile
 import time
 
+import processguard
+
+# Before anything is started: whatever this test starts is then ended with it, however it ends.
+processguard.guard()
+
 
 class Failure(Exception):
     """A check that did not hold; the message says what was expected and what was seen."""

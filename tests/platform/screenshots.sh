@@ -17,6 +17,22 @@ out=$2
 mkdir -p "$out"
 failures=0
 
+# Whatever a step has started ends with the script, however it ends: a failed command under
+# set -e, a signal, or the end. Run from ctest the script is run under tests/e2e/processguard.py
+# too, which ends what is left even after a SIGKILL, which no trap sees.
+app="" cm="" xvfb=""
+end_started() {
+    for pid in $app $cm $xvfb; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    app="" cm="" xvfb=""
+}
+trap end_started EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
 pixel() { # pixel <file> <x> <y> -> "r g b"
     convert "$1" -crop "1x1+$2+$3" +repage \
         -format '%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]' info:
@@ -55,7 +71,7 @@ shot() { # shot <name> <compositor yes|no> <scale>
     exec 3>&-
     tries=0
     while [ ! -s "$out/$name.display" ]; do
-        tries=$((tries + 1)); [ $tries -gt 100 ] && { echo "  Xvfb did not start"; kill $xvfb; return 1; }
+        tries=$((tries + 1)); [ $tries -gt 100 ] && { echo "  Xvfb did not start"; return 1; }
         sleep 0.1
     done
     DISPLAY=:$(cat "$out/$name.display"); export DISPLAY
@@ -94,11 +110,7 @@ shot() { # shot <name> <compositor yes|no> <scale>
             expect "$name" "$out/$name.png" $((x * scale)) $((y * scale)) exit-tab "exit tab's top"
         done
     done
-    kill $app 2>/dev/null || true
-    wait $app 2>/dev/null || true
-    [ -n "$cm" ] && { kill $cm 2>/dev/null || true; wait $cm 2>/dev/null || true; }
-    kill $xvfb 2>/dev/null || true
-    wait $xvfb 2>/dev/null || true
+    end_started
     rm -f "$out/$name.display" "$out/$name.full.png"
 }
 
