@@ -63,6 +63,7 @@ void QtSpeechEngine::say(const QString& p_Text)
         if (voice.name() == this->voice() && m_Speech->voice().name() != voice.name())
             m_Speech->setVoice(voice);
     }
+    watchUtterance(p_Text);
     m_Speech->say(p_Text);
 }
 
@@ -78,6 +79,7 @@ QList<SpeechEngine::Voice> QtSpeechEngine::voices() const
 
 void QtSpeechEngine::stop()
 {
+    unwatchUtterance();
     if (!m_Speech || !m_Awaited)
         return;
     m_Awaited = false;

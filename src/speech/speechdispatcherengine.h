@@ -5,7 +5,8 @@
 
 #include <memory>
 
-class QSocketNotifier;
+class EngineThread;
+class ThreadWake;
 
 // Speech through speech-dispatcher, the speech server that Linux screen readers speak through
 // too, over a connection of the program's own.
@@ -52,8 +53,15 @@ private:
     // Runs the calls that the connection's thread has handed over.
     void runCalls();
 
+    // The server closed the connection.
+    void serverWentAway();
+    void stalled() override;
+    // The connection is let go (its thread left to end alone) and the next say() connects anew.
+    void loseConnection(const QString& p_Why);
+
     std::shared_ptr<Link> m_Link;
-    QSocketNotifier* m_Wake = nullptr;
+    ThreadWake* m_Wake;
+    std::unique_ptr<EngineThread> m_Thread;
     bool m_Connected = false;
     // The last utterance handed over, and the one whose end is awaited (0: none).
     quint64 m_Utterance = 0;
