@@ -24,6 +24,8 @@ constexpr int SlowestRate = 50;
 UtteranceWatch::UtteranceWatch(QObject* p_Parent) : QObject(p_Parent), m_Timer(new QTimer(this))
 {
     m_Timer->setSingleShot(true);
+    // A coarse timer may fire a twentieth early, before a voice that answers has had its time.
+    m_Timer->setTimerType(Qt::PreciseTimer);
     connect(m_Timer, &QTimer::timeout, this, [this]() {
         m_Text.clear();
         emit overdue();

@@ -156,6 +156,9 @@ void EngineThread::endWithoutJoining()
 
 void EngineThread::endProcess(int p_Status)
 {
-    std::fflush(nullptr);
+    // The standard streams only, not every stream open: a library's own (the speech client
+    // reads its socket through one) may be locked for good by a thread left inside a read.
+    std::fflush(stdout);
+    std::fflush(stderr);
     std::_Exit(p_Status);
 }

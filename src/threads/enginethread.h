@@ -51,7 +51,7 @@ public:
     // waits for no thread left.
     static void endWithoutJoining();
     // Flushes the standard streams and ends the process at once with p_Status, without running
-    // the static destructors that a thread left inside a call of the engine could still meet.
+    // the static destructors that a thread left inside a library call could still meet.
     [[noreturn]] static void endProcess(int p_Status);
 
 private:
