@@ -87,6 +87,28 @@ void QtSpeechEngine::stop()
     setState(State::Ready);
 }
 
+// The engine that stopped answering goes; the next say() makes one anew.
+void QtSpeechEngine::stalled()
+{
+    if (m_Speech) {
+        m_Speech->disconnect(this);
+        m_Speech->deleteLater();
+        m_Speech = nullptr;
+    }
+    m_Awaited = false;
+    m_Stalled = true;
+    SpeechEngine::stalled();
+}
+
+bool QtSpeechEngine::retry()
+{
+    if (state() != State::Unavailable || !m_Stalled)
+        return false;
+    m_Stalled = false;
+    setState(State::Unknown);
+    return true;
+}
+
 void QtSpeechEngine::follow(int p_State)
 {
     switch (p_State) {
