@@ -19,9 +19,12 @@ class ThreadWake;
 // reading long texts, which a screen reader's messages interrupt at once.
 //
 // Nothing here ever waits for the server on the window's thread: connecting (which may start
-// the server, about two seconds), speaking and cancelling run on a thread of the connection's
-// own, and the library's notifications arrive on its thread; both hand their results to the
-// window's thread as calls in a queue of the connection's, for which its event loop is woken.
+// the server), speaking and cancelling run on a thread of the connection's own, and the
+// library's notifications arrive on its thread; both hand their results to the window's thread
+// as calls in a queue of the connection's, for which its event loop is woken. Nothing waits for
+// that thread either: a server that stops answering keeps it inside the library, and it is left
+// to end alone. A server that closes the connection, or stops answering, while an utterance is
+// awaited is reported through failed(), and the next say() after retry() connects anew.
 class SpeechDispatcherEngine : public SpeechEngine
 {
     Q_OBJECT
