@@ -1,6 +1,7 @@
 // What the speech engines do when the speech server fails them: how long an utterance's end is
-// awaited, the report of one that never ends, and a program that ends while the server keeps
-// the speech connection's thread inside a call of the client library.
+// awaited, the report of one that never ends, a program that ends while the server keeps the
+// speech connection's thread inside a call of the client library, and no server started where
+// the reader's settings forbid it.
 //
 // The server that never answers is a socket of the test's own that is listened on and never
 // read: the client library connects (the connection waits in the socket's backlog), sends its
@@ -11,7 +12,10 @@
 #include "utterancewatch.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -150,6 +154,8 @@ private slots:
     void endDoesNotWaitForServer_data();
     void endDoesNotWaitForServer();
     void stalledServerIsReported();
+    void settingsThatForbidStartingAreFollowed_data();
+    void settingsThatForbidStartingAreFollowed();
 };
 
 // The wait must outlast what a real voice takes (espeak-ng speaks English at some 15 characters
@@ -343,6 +349,50 @@ void SpeechExitTest::stalledServerIsReported()
         QCOMPARE(engine.state(), SpeechEngine::State::Unknown);
     }
     qunsetenv("SPEECHD_ADDRESS");
+}
+
+// The reader's settings for the server say that programs are not to start it: with no server
+// running, saying something does not start one (the client library would, with settings of its
+// own choosing) and says why at once.
+void SpeechExitTest::settingsThatForbidStartingAreFollowed_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+
+    QTest::newRow("the option alone") << QByteArray("DisableAutoSpawn\n");
+    QTest::newRow("among others, indented")
+        << QByteArray("LogLevel 3\n# DefaultModule espeak-ng\n   DisableAutoSpawn\nLogLevel 0\n");
+}
+
+void SpeechExitTest::settingsThatForbidStartingAreFollowed()
+{
+    QFETCH(QByteArray, settings);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("config/speech-dispatcher")));
+    QFile file(folder.filePath(QStringLiteral("config/speech-dispatcher/speechd.conf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(settings);
+    file.close();
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
+    const QString socket = folder.filePath(QStringLiteral("speechd.sock"));
+    qputenv("SPEECHD_ADDRESS", QByteArrayLiteral("unix_socket:") + socket.toLocal8Bit());
+    {
+        SpeechDispatcherEngine engine(nullptr);
+        engine.say(QString::fromLatin1(Genesis11));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.state(), SpeechEngine::State::Unavailable, 5000);
+        QVERIFY2(engine.unavailableReason().contains(QLatin1String("DisableAutoSpawn")),
+                 qPrintable(engine.unavailableReason()));
+        QVERIFY(!QFileInfo::exists(socket));
+        // The reader may start the server later.
+        QVERIFY(engine.retry());
+    }
+    qunsetenv("SPEECHD_ADDRESS");
+    if (config.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", config);
 }
 
 int main(int argc, char** argv)
