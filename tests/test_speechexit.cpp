@@ -158,9 +158,9 @@ private slots:
     void settingsThatForbidStartingAreFollowed();
 };
 
-// The wait must outlast what a real voice takes (espeak-ng speaks English at some 15 characters
-// a second at its normal rate, its start and the sound device's take a second or two), and still
-// report a stalled server while the reader waits: Genesis 1:1 within half a minute.
+// The wait must outlast what a real voice takes (an English voice's pace at its normal rate, below,
+// and its start and the sound device's), and still report a stalled server while the reader
+// waits: Genesis 1:1 within half a minute.
 void SpeechExitTest::patience_data()
 {
     QTest::addColumn<QString>("text");
@@ -172,7 +172,8 @@ void SpeechExitTest::patience_data()
     const QString verse = QString::fromLatin1(Genesis11);
     // Esther 8:9, the longest verse.
     const QString longest = QString(QLatin1Char('x')).repeated(530);
-    // What a real voice takes over p_Text at p_Rate percent, doubled, with its start.
+    // What a real voice takes over p_Characters at p_Rate percent, doubled, with its start: 15
+    // characters a second at the normal rate, as espeak-ng speaks English.
     const auto voice = [](int p_Characters, int p_Rate) {
         return 2 * p_Characters * 1000 / 15 * 100 / p_Rate + 2000;
     };

@@ -9,10 +9,10 @@ namespace {
 // The end of an utterance comes later than its length at the given rate for reasons that are
 // not a stalled speaker: the voice's module loads or starts, the sound device opens (slower
 // behind a sound server), another program's speech goes first, and voices differ in what their
-// normal rate is. So the wait is measured at a pace slower than any voice's normal rate (English
-// voices speak some 14 to 17 characters a second), then doubled, with a fixed allowance on top
-// for the start. A speaker that answers at all gives a sign of life well within that, and one
-// that stopped is still reported while the reader waits for the verse, not minutes later.
+// normal rate is. So the wait is measured at a pace slower than any English voice's normal rate,
+// then doubled, with a fixed allowance on top for the start (bench/README.md has how soon each
+// failure is reported). A speaker that answers at all gives a sign of life well within that, and
+// one that stopped is still reported while the reader waits for the verse, not minutes later.
 constexpr double SlowCharactersPerSecond = 10.0;
 constexpr double Margin = 2.0;
 constexpr int StartAllowance = 8000;
