@@ -83,6 +83,26 @@ set_tests_properties(e2e_accessibility_tree PROPERTIES
     TIMEOUT 600
     LABELS e2e)
 
+# A speech server that fails in the middle of a verse, with speech-dispatcher of the test's own
+# speaking with the logged voice: stopped, closing the window ends the program at once; killed,
+# the foot of the page gives the reason within seconds and the next key reads again once it is
+# back; stopped while reading, the page says that it stopped answering. The foot of the page is
+# found through AT-SPI and read on the screen; openbox closes the window for Alt+F4.
+quorvane_need_program(QUORVANE_OPENBOX openbox openbox)
+quorvane_need_program(QUORVANE_SPEECHD speech-dispatcher speech-dispatcher)
+quorvane_need_file(QUORVANE_SD_GENERIC speech-dispatcher sd_generic
+    PATHS /usr/lib/speech-dispatcher-modules
+          /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/speech-dispatcher-modules NO_DEFAULT_PATH)
+quorvane_tests_can_run(_speech_failure_ready "The speech server failure end-to-end test")
+if(_speech_failure_ready)
+    add_test(NAME e2e_speech_server_failure
+        COMMAND ${QUORVANE_A11Y_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/speech_server_failure.py
+                $<TARGET_FILE:quorvane>)
+    set_tests_properties(e2e_speech_server_failure PROPERTIES
+        TIMEOUT 300
+        LABELS e2e)
+endif()
+
 # What a blind reader hears: the real program under Orca on a desktop of its own (the one above,
 # with a window manager and speech-dispatcher), driven by keys, and Orca's own record of what it
 # spoke compared with what the reader must hear. Orca will not start while another Orca of the

@@ -27,11 +27,13 @@ endif()
 # Reading aloud in the real window, with an engine of the test's own: what is read, where the
 # window follows, starting and stopping, and what happens when nothing can speak.
 quorvane_add_test(test_readaloud SOURCES test_readaloud.cpp)
-# The speech connection's thread is joined before the program ends, even for an engine still
-# there as the application object goes (Linux: speech-dispatcher's engine).
+# The speech engines when the server fails them: how long an utterance's end is awaited, the
+# report of one that never comes, and a program that ends while a server that never answers
+# holds the speech connection's thread (Linux: speech-dispatcher's engine).
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
     add_executable(test_speechexit test_speechexit.cpp)
-    target_link_libraries(test_speechexit PRIVATE quorvane_speech)
+    target_link_libraries(test_speechexit PRIVATE quorvane_speech quorvane_threads Qt::Test)
+    target_include_directories(test_speechexit PRIVATE ${PROJECT_SOURCE_DIR}/src/speech)
     add_test(NAME test_speechexit COMMAND test_speechexit)
-    set_tests_properties(test_speechexit PROPERTIES LABELS reading TIMEOUT 60)
+    set_tests_properties(test_speechexit PROPERTIES LABELS reading TIMEOUT 120)
 endif()

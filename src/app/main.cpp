@@ -47,11 +47,13 @@ int runWindow(int argc, char* argv[])
 } // namespace
 
 // A search or the marks may have left a thread inside one call of the regular-expression engine,
-// which cannot be interrupted and may run for minutes on a pattern that backtracks. Closing must
-// not wait for it, and returning from main would run the static destructors, freeing the
-// toolkit's cache of compiled patterns under that thread. So the window and the application
-// object go as usual (the application object hands the clipboard's contents over to the system
-// as it goes), and the process then ends at once.
+// which cannot be interrupted and may run for minutes on a pattern that backtracks, and reading
+// aloud one inside a call of the speech server's client that a server which stopped answering
+// never returns from. Closing must wait for neither, and returning from main would run the
+// static destructors, freeing the toolkit's cache of compiled patterns under such a thread. So
+// the window and the application object go as usual (the settings are written, and the
+// application object hands the clipboard's contents over to the system as it goes), and the
+// process then ends at once, with the standard streams flushed.
 int main(int argc, char* argv[])
 {
     EngineThread::endWithoutJoining();

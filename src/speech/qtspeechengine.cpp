@@ -63,6 +63,7 @@ void QtSpeechEngine::say(const QString& p_Text)
         if (voice.name() == this->voice() && m_Speech->voice().name() != voice.name())
             m_Speech->setVoice(voice);
     }
+    watchUtterance(p_Text);
     m_Speech->say(p_Text);
 }
 
@@ -78,11 +79,34 @@ QList<SpeechEngine::Voice> QtSpeechEngine::voices() const
 
 void QtSpeechEngine::stop()
 {
+    unwatchUtterance();
     if (!m_Speech || !m_Awaited)
         return;
     m_Awaited = false;
     m_Speech->stop();
     setState(State::Ready);
+}
+
+// The engine that stopped answering goes; the next say() makes one anew.
+void QtSpeechEngine::stalled()
+{
+    if (m_Speech) {
+        m_Speech->disconnect(this);
+        m_Speech->deleteLater();
+        m_Speech = nullptr;
+    }
+    m_Awaited = false;
+    m_Stalled = true;
+    SpeechEngine::stalled();
+}
+
+bool QtSpeechEngine::retry()
+{
+    if (state() != State::Unavailable || !m_Stalled)
+        return false;
+    m_Stalled = false;
+    setState(State::Unknown);
+    return true;
 }
 
 void QtSpeechEngine::follow(int p_State)

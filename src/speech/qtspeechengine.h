@@ -24,9 +24,11 @@ public:
     void prepare() override;
     void say(const QString& p_Text) override;
     void stop() override;
+    bool retry() override;
     QList<Voice> voices() const override;
 
 private:
+    void stalled() override;
     bool make();
     void follow(int p_State);
 
@@ -36,6 +38,9 @@ private:
     // module has been heard speaking it (a Ready before that belongs to what came before).
     bool m_Awaited = false;
     bool m_Begun = false;
+    // Whether the engine was given up on because an utterance's end stopped coming: a new one
+    // is made for the next utterance.
+    bool m_Stalled = false;
 };
 
 #endif // QUORVANE_QTSPEECHENGINE_H

@@ -274,6 +274,7 @@ void SapiEngine::say(const QString& p_Text)
     }
     setState(State::Speaking);
     m_Watch->start();
+    watchUtterance(p_Text);
 }
 
 // The voice chosen, once for each choice: a refusal is said once, and the voice spoken with
@@ -342,6 +343,7 @@ void SapiEngine::applyRate()
 void SapiEngine::stop()
 {
     m_Watch->stop();
+    unwatchUtterance();
     if (!m_Voice || state() != State::Speaking)
         return;
     m_Voice->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr);

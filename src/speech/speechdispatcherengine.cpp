@@ -1,25 +1,28 @@
 #include "speechdispatcherengine.h"
 
+#include "enginethread.h"
+#include "threadwake.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QSocketNotifier>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <functional>
 #include <libspeechd.h>
 #include <mutex>
-#include <sys/eventfd.h>
-#include <thread>
+#include <poll.h>
 #include <unistd.h>
 #include <vector>
 
@@ -46,29 +49,25 @@ struct SpeechDispatcherEngine::Link
     // Jobs for the link's thread, run in order.
     std::deque<std::function<void(Link&)>> jobs;
     bool closing = false;
-    // Set by the link's thread as it leaves, so that it can be joined without a wait.
-    bool ended = false;
-    // Cleared under the mutex by the engine's destructor: nothing is posted to it after that,
-    // and what was posted before is dropped with it.
+    // Cleared under the mutex as the engine lets the link go: nothing is posted to it after
+    // that, and what was posted before is dropped with it.
     SpeechDispatcherEngine* engine = nullptr;
     // Calls for the engine's thread, run in order, and what wakes that thread's event loop for
-    // them: an eventfd that the engine watches. The calls pass under the mutex alone, not
-    // through the toolkit's queue of posted events, so every hand-over is one that the program
+    // them. The calls pass under the mutex alone, so every hand-over is one that the program
     // itself orders (and that ThreadSanitizer sees).
     std::deque<std::function<void(SpeechDispatcherEngine&)>> calls;
-    int wakeFd = -1;
+    ThreadWake* woken = nullptr;
 
-    Link() : wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
-    ~Link()
-    {
-        if (wakeFd >= 0)
-            ::close(wakeFd);
-    }
+    Link() = default;
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
 
-    // Used on the link's thread only: the connection, and the rate last set on it.
+    // Used on the link's thread only: the connection, a descriptor of its socket of the link's
+    // own (which stays open however the library handles its own when the server goes), whether
+    // the server was found gone, and the rate last set on it.
     SPDConnection* connection = nullptr;
+    int watched = -1;
+    bool gone = false;
     int rate = 0;
     QByteArray voice;
     // Read by the callbacks under the list's lock.
@@ -86,10 +85,14 @@ struct SpeechDispatcherEngine::Link
         if (!engine)
             return;
         calls.push_back(std::move(p_Call));
-        const std::uint64_t one = 1;
-        // Cannot fail short of the counter's overflow; a wake-up already pending covers this
-        // call too.
-        static_cast<void>(::write(wakeFd, &one, sizeof one));
+        woken->wake();
+    }
+
+    // The server closed the connection.
+    void tellGone()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        post([](SpeechDispatcherEngine& p_Engine) { p_Engine.serverWentAway(); });
     }
 
     void add(std::function<void(Link&)> p_Job)
@@ -192,31 +195,6 @@ QByteArray markedText(const QString& p_Text)
     return ssml.toUtf8();
 }
 
-// Runs p_Ready on the thread it lives in whenever the descriptor has something to read. The
-// toolkit's signal for that is overloaded differently in Qt 5 and Qt 6; the event is the same in
-// both.
-class ReadNotifier : public QSocketNotifier
-{
-public:
-    ReadNotifier(int p_Descriptor, std::function<void()> p_Ready, QObject* p_Parent)
-        : QSocketNotifier(p_Descriptor, QSocketNotifier::Read, p_Parent),
-          m_Ready(std::move(p_Ready))
-    {
-    }
-
-protected:
-    bool event(QEvent* p_Event) override
-    {
-        if (p_Event->type() != QEvent::SockAct)
-            return QSocketNotifier::event(p_Event);
-        m_Ready();
-        return true;
-    }
-
-private:
-    std::function<void()> m_Ready;
-};
-
 bool serverInstalled()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher")).isEmpty();
@@ -248,6 +226,26 @@ bool serverSocketMissing()
     return !socket.isEmpty() && !QFileInfo::exists(socket);
 }
 
+// Whether the reader's settings for the server let a program start it: speech-dispatcher reads
+// the reader's own settings where there are any, the system's otherwise, and the option that
+// keeps programs from starting it is DisableAutoSpawn. The client library would start one even
+// so, with settings that need not be the reader's.
+bool startingAllowed()
+{
+    QString folder = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.config");
+    QFile settings(folder + QStringLiteral("/speech-dispatcher/speechd.conf"));
+    if (!settings.exists())
+        settings.setFileName(QStringLiteral("/etc/speech-dispatcher/speechd.conf"));
+    if (!settings.open(QIODevice::ReadOnly | QIODevice::Text))
+        return true;
+    static const QRegularExpression disabled(QStringLiteral("^\\s*DisableAutoSpawn\\b"),
+                                             QRegularExpression::MultilineOption |
+                                                 QRegularExpression::CaseInsensitiveOption);
+    return !disabled.match(QString::fromUtf8(settings.readAll())).hasMatch();
+}
+
 // Whether the server has an output module that speaks: a bare installation has only the dummy
 // module, which plays a recorded message saying that speech is not set up, whatever it is
 // asked to say.
@@ -269,11 +267,19 @@ bool openConnection(Link& p_Link, bool p_MayStartServer, QString* p_Reason, bool
 {
     *p_MayReturn = false;
     SPDConnection* connection = nullptr;
-    if (p_MayStartServer || !serverSocketMissing()) {
+    const bool start = p_MayStartServer && startingAllowed();
+    if (start || !serverSocketMissing()) {
         char* error = nullptr;
         connection = spd_open2("quorvane", "reading", nullptr, SPD_MODE_THREADED, nullptr,
-                               p_MayStartServer ? 1 : 0, &error);
+                               start ? 1 : 0, &error);
         std::free(error);
+    }
+    if (!connection && p_MayStartServer && !start) {
+        *p_MayStart = false;
+        *p_MayReturn = true;
+        *p_Reason = tr("Speech Dispatcher is not running, and its settings keep programs from "
+                       "starting it (DisableAutoSpawn).");
+        return false;
     }
     if (!connection) {
         const bool installed = serverInstalled();
@@ -306,6 +312,7 @@ bool openConnection(Link& p_Link, bool p_MayStartServer, QString* p_Reason, bool
     spd_set_language(connection, "en");
     const int client = spd_get_client_id(connection);
     p_Link.connection = connection;
+    p_Link.watched = ::fcntl(connection->socket, F_DUPFD_CLOEXEC, 0);
     std::lock_guard<std::mutex> links(linksMutex());
     std::lock_guard<std::mutex> lock(p_Link.mutex);
     p_Link.client = client;
@@ -322,125 +329,67 @@ void closeConnection(Link& p_Link)
         auto& all = openLinks();
         all.erase(std::remove(all.begin(), all.end(), &p_Link), all.end());
     }
-    // The program's own speech ends with it.
-    spd_cancel(p_Link.connection);
+    // The program's own speech ends with it; a server that has gone is not spoken to.
+    if (!p_Link.gone)
+        spd_cancel(p_Link.connection);
     spd_close(p_Link.connection);
     p_Link.connection = nullptr;
+    if (p_Link.watched >= 0)
+        ::close(p_Link.watched);
+    p_Link.watched = -1;
 }
 
-// The links' threads. Each ends alone once its engine has dropped the link, finishing the call
-// of the library it is inside (a server that keeps it waiting may hold it a while), so that no
-// engine waits for it. None is left running past the program's end: those still there are told
-// to close and joined as the application object goes, or at the latest as this list goes, and
-// those that have ended are joined whenever another link is made.
-class LinkThreads
+// Whether the server has closed its end of the connection: it ended, or was killed. The library
+// notices that only in its next call, and tells no one; the link looks at the socket itself.
+bool serverGone(const Link& p_Link)
 {
-public:
-    void add(std::shared_ptr<Link> p_Link, void (*p_Run)(std::shared_ptr<Link>))
-    {
-        joinEnded();
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        if (!m_JoinAtExit && QCoreApplication::instance()) {
-            qAddPostRoutine(&LinkThreads::joinAtExit);
-            m_JoinAtExit = true;
-        }
-        m_Threads.push_back({std::thread(p_Run, p_Link), p_Link});
-    }
+    if (p_Link.watched < 0)
+        return false;
+    pollfd socket{p_Link.watched, POLLRDHUP, 0};
+    if (::poll(&socket, 1, 0) <= 0)
+        return false;
+    return (socket.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
-    ~LinkThreads() { joinAll(); }
-
-    static LinkThreads& list()
-    {
-        static LinkThreads threads;
-        return threads;
-    }
-
-private:
-    struct Running
-    {
-        std::thread thread;
-        std::shared_ptr<Link> link;
-    };
-
-    static void joinAtExit()
-    {
-        LinkThreads& threads = list();
-        {
-            // The application object runs each routine once; a link made after this asks again.
-            std::lock_guard<std::mutex> lock(threads.m_Mutex);
-            threads.m_JoinAtExit = false;
-        }
-        threads.joinAll();
-    }
-
-    void joinAll()
-    {
-        std::vector<Running> all;
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            all.swap(m_Threads);
-        }
-        for (Running& each : all) {
-            {
-                std::lock_guard<std::mutex> lock(each.link->mutex);
-                each.link->closing = true;
-                each.link->wake.notify_one();
-            }
-            each.thread.join();
-        }
-    }
-
-    void joinEnded()
-    {
-        std::vector<Running> ended;
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            for (auto it = m_Threads.begin(); it != m_Threads.end();) {
-                bool done = false;
-                {
-                    std::lock_guard<std::mutex> linkLock(it->link->mutex);
-                    done = it->link->ended;
-                }
-                if (done) {
-                    ended.push_back(std::move(*it));
-                    it = m_Threads.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
-        for (Running& each : ended)
-            each.thread.join();
-    }
-
-    std::mutex m_Mutex;
-    std::vector<Running> m_Threads;
-    bool m_JoinAtExit = false;
-};
-
-void runLink(std::shared_ptr<Link> p_Link)
+// The link's thread: runs its jobs in order until the engine lets it go. Between jobs, while
+// connected, it looks at the socket at short intervals, so that a server that went away while
+// an utterance was being spoken is told within a few seconds.
+void runLink(const std::shared_ptr<Link>& p_Link)
 {
+    constexpr std::chrono::milliseconds look(500);
     for (;;) {
         std::function<void(Link&)> job;
+        bool lookAtServer = false;
         {
             std::unique_lock<std::mutex> lock(p_Link->mutex);
-            p_Link->wake.wait(lock, [&]() { return !p_Link->jobs.empty() || p_Link->closing; });
+            const auto due = [&]() { return !p_Link->jobs.empty() || p_Link->closing; };
+            if (p_Link->connection && !p_Link->gone)
+                lookAtServer = !p_Link->wake.wait_for(lock, look, due);
+            else
+                p_Link->wake.wait(lock, due);
             if (p_Link->closing)
                 break;
-            job = std::move(p_Link->jobs.front());
-            p_Link->jobs.pop_front();
+            if (!lookAtServer) {
+                job = std::move(p_Link->jobs.front());
+                p_Link->jobs.pop_front();
+            }
         }
-        job(*p_Link);
+        if (job) {
+            job(*p_Link);
+        } else if (serverGone(*p_Link)) {
+            p_Link->gone = true;
+            p_Link->tellGone();
+        }
     }
     closeConnection(*p_Link);
-    std::lock_guard<std::mutex> lock(p_Link->mutex);
-    p_Link->ended = true;
 }
 
 } // namespace
 
-SpeechDispatcherEngine::SpeechDispatcherEngine(QObject* p_Parent) : SpeechEngine(p_Parent)
+SpeechDispatcherEngine::SpeechDispatcherEngine(QObject* p_Parent)
+    : SpeechEngine(p_Parent), m_Wake(new ThreadWake(this)), m_Thread(new EngineThread)
 {
+    connect(m_Wake, &ThreadWake::woken, this, &SpeechDispatcherEngine::runCalls);
     makeLink();
 }
 
@@ -453,32 +402,33 @@ bool SpeechDispatcherEngine::makeLink()
 {
     m_Link = std::make_shared<Link>();
     m_Connected = false;
-    if (m_Link->wakeFd < 0) {
-        setState(State::Unavailable, tr("The connection to Speech Dispatcher could not be set "
-                                        "up: the system refused an event descriptor."));
-        return false;
-    }
-    m_Wake = new ReadNotifier(
-        m_Link->wakeFd, [this]() { runCalls(); }, this);
+    m_Link->woken = m_Wake;
     m_Link->engine = this;
-    // The thread may outlive the engine when the server keeps it waiting; it ends once it is
-    // done and sees that the engine has gone, and is joined before the program ends.
-    LinkThreads::list().add(m_Link, &runLink);
+    // The thread may outlive the engine while the server keeps it inside a call of the library;
+    // it ends alone once it sees that the link was let go, and nothing waits for it.
+    const std::shared_ptr<Link> link = m_Link;
+    *m_Thread = EngineThread([link]() { runLink(link); },
+                             [link]() {
+                                 std::lock_guard<std::mutex> lock(link->mutex);
+                                 link->closing = true;
+                                 link->wake.notify_one();
+                             });
     return true;
 }
 
 // The link's thread closes its connection and ends; nothing it still hands over arrives.
 void SpeechDispatcherEngine::dropLink()
 {
-    // Before the descriptor it watches can be closed with the last share of the link.
-    delete m_Wake;
-    m_Wake = nullptr;
-    std::lock_guard<std::mutex> lock(m_Link->mutex);
-    m_Link->engine = nullptr;
-    m_Link->calls.clear();
-    m_Link->jobs.clear();
-    m_Link->closing = true;
-    m_Link->wake.notify_one();
+    {
+        std::lock_guard<std::mutex> lock(m_Link->mutex);
+        m_Link->engine = nullptr;
+        m_Link->woken = nullptr;
+        m_Link->calls.clear();
+        m_Link->jobs.clear();
+        m_Link->closing = true;
+        m_Link->wake.notify_one();
+    }
+    m_Thread->leave();
 }
 
 // A server that stopped answering, or was not running and could not be started, may be there
@@ -504,9 +454,6 @@ bool SpeechDispatcherEngine::reconnect()
 
 void SpeechDispatcherEngine::runCalls()
 {
-    // The wake-up is taken before the calls: one posted after this point wakes the loop again.
-    std::uint64_t pending = 0;
-    static_cast<void>(::read(m_Link->wakeFd, &pending, sizeof pending));
     std::deque<std::function<void(SpeechDispatcherEngine&)>> calls;
     {
         std::lock_guard<std::mutex> lock(m_Link->mutex);
@@ -585,6 +532,11 @@ void SpeechDispatcherEngine::opened(bool p_Ok, bool p_MayStartServer, const QStr
 
 void SpeechDispatcherEngine::say(const QString& p_Text)
 {
+    if (state() == State::Unavailable)
+        return;
+    // From the hand-over on, connecting included: a server that accepts the connection and then
+    // never answers is reported as one that stops answering mid-verse is.
+    watchUtterance(p_Text);
     switch (state()) {
     case State::Unavailable:
         return;
@@ -663,6 +615,7 @@ void SpeechDispatcherEngine::lost(const QString& p_Text)
 
 void SpeechDispatcherEngine::stop()
 {
+    unwatchUtterance();
     m_Holding = false;
     if (state() == State::Connecting)
         return;
@@ -675,6 +628,35 @@ void SpeechDispatcherEngine::stop()
             spd_cancel(p_Link.connection);
     });
     setState(State::Ready);
+}
+
+void SpeechDispatcherEngine::serverWentAway()
+{
+    // Nothing was being said: nothing is lost, and the next say() connects anew (to a server
+    // started again, or one the library starts where the reader's settings let it).
+    if (m_Awaited == 0 && !m_Holding) {
+        m_MayReturn = true;
+        reconnect();
+        return;
+    }
+    loseConnection(tr("The speech server went away."));
+}
+
+void SpeechDispatcherEngine::stalled()
+{
+    loseConnection(tr("The speech server stopped answering."));
+}
+
+void SpeechDispatcherEngine::loseConnection(const QString& p_Why)
+{
+    // Its thread may be inside a call of the library that a stopped server never answers: it is
+    // left to end alone, and retry() makes a new one.
+    dropLink();
+    m_Connected = false;
+    m_Awaited = 0;
+    m_Holding = false;
+    m_MayReturn = true;
+    failUtterance(p_Why);
 }
 
 void SpeechDispatcherEngine::heard(quint64 p_Utterance, int p_Event, int p_Mark)

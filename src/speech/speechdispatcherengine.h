@@ -5,7 +5,8 @@
 
 #include <memory>
 
-class QSocketNotifier;
+class EngineThread;
+class ThreadWake;
 
 // Speech through speech-dispatcher, the speech server that Linux screen readers speak through
 // too, over a connection of the program's own.
@@ -18,9 +19,12 @@ class QSocketNotifier;
 // reading long texts, which a screen reader's messages interrupt at once.
 //
 // Nothing here ever waits for the server on the window's thread: connecting (which may start
-// the server, about two seconds), speaking and cancelling run on a thread of the connection's
-// own, and the library's notifications arrive on its thread; both hand their results to the
-// window's thread as calls in a queue of the connection's, for which its event loop is woken.
+// the server), speaking and cancelling run on a thread of the connection's own, and the
+// library's notifications arrive on its thread; both hand their results to the window's thread
+// as calls in a queue of the connection's, for which its event loop is woken. Nothing waits for
+// that thread either: a server that stops answering keeps it inside the library, and it is left
+// to end alone. A server that closes the connection, or stops answering, while an utterance is
+// awaited is reported through failed(), and the next say() after retry() connects anew.
 class SpeechDispatcherEngine : public SpeechEngine
 {
     Q_OBJECT
@@ -52,8 +56,15 @@ private:
     // Runs the calls that the connection's thread has handed over.
     void runCalls();
 
+    // The server closed the connection.
+    void serverWentAway();
+    void stalled() override;
+    // The connection is let go (its thread left to end alone) and the next say() connects anew.
+    void loseConnection(const QString& p_Why);
+
     std::shared_ptr<Link> m_Link;
-    QSocketNotifier* m_Wake = nullptr;
+    ThreadWake* m_Wake;
+    std::unique_ptr<EngineThread> m_Thread;
     bool m_Connected = false;
     // The last utterance handed over, and the one whose end is awaited (0: none).
     quint64 m_Utterance = 0;

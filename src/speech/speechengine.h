@@ -5,11 +5,15 @@
 #include <QObject>
 #include <QString>
 
+class UtteranceWatch;
+
 // A voice the program speaks with: one utterance at a time, which say() replaces and stop()
 // silences. Only the program's own speech is ever stopped; whatever else speaks on the machine,
 // a screen reader above all, is left alone. An engine may find out slowly whether it can speak
 // (a speech server to reach, voices to list); it never holds the caller for that, and says what
-// it found through stateChanged().
+// it found through stateChanged(). An utterance whose end stops coming after it was handed over
+// is reported through failed(), by every engine alike: each hands its utterances to the watch of
+// this class (watchUtterance()), which takes its signals as signs of life.
 class SpeechEngine : public QObject
 {
     Q_OBJECT
@@ -27,7 +31,7 @@ public:
     };
     Q_ENUM(State)
 
-    explicit SpeechEngine(QObject* p_Parent) : QObject(p_Parent) {}
+    explicit SpeechEngine(QObject* p_Parent);
 
     State state() const { return m_State; }
     bool isAvailable() const { return m_State != State::Unavailable; }
@@ -79,6 +83,11 @@ signals:
     // A setting asked for (the voice, the rate) could not be applied; the utterance is spoken
     // without it. p_Why says so in words for the reader.
     void refused(const QString& p_Why);
+    // The utterance being spoken was lost after it was handed over: the speech server went away
+    // or stopped answering. The engine is Unavailable by then, p_Why its reason in words for the
+    // reader ("The speech server stopped answering." / "The speech server went away."); retry()
+    // lets the next say() connect again.
+    void failed(const QString& p_Why);
 
 protected:
     void setState(State p_State, const QString& p_Reason = QString())
@@ -92,12 +101,25 @@ protected:
 
     void setVoicesTrouble(const QString& p_Why) { m_VoicesTrouble = p_Why; }
 
+    // p_Text was handed over to be spoken: its end is awaited from now on, until the engine
+    // says it finished or was interrupted, stops it (unwatchUtterance()), or becomes unavailable.
+    void watchUtterance(const QString& p_Text);
+    void unwatchUtterance();
+    // How long the watch waits now for a sign of life, in milliseconds (-1: it awaits nothing).
+    int watchRemaining() const;
+    // The utterance handed over is lost: the engine is Unavailable for p_Why, and says so.
+    void failUtterance(const QString& p_Why);
+    // The utterance's end is overdue. By default the engine fails with the speech server's
+    // silence as the reason; an engine that holds more (a connection) lets it go first.
+    virtual void stalled();
+
 private:
     State m_State = State::Unknown;
     QString m_Reason;
     int m_Rate = 100;
     QString m_Voice;
     QString m_VoicesTrouble;
+    UtteranceWatch* m_Stall;
 };
 
 #endif // QUORVANE_SPEECHENGINE_H

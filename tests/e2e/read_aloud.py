@@ -32,6 +32,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from orcadesktop import ScreenReaderDesktop  # noqa: E402
+from speechtest import LOGGED_SPEECHD_CONF, given, logged_voice, run_test  # noqa: E402
 from xsession import Failure, XServer, end_process, wait_for  # noqa: E402
 
 FIRST = "In the beginning, God created the heavens and the earth."
@@ -47,27 +48,6 @@ STEP = re.compile(r"Genesis 1:\d+")
 UTTERANCE_SECONDS = 4
 CHARACTER_SECONDS = 0.05
 
-SPEECHD_CONF = """\
-AddModule "logged" "sd_generic" "logged.conf"
-DefaultModule logged
-AudioOutputMethod "alsa"
-AudioALSADevice "null"
-LogLevel 0
-"""
-
-# The generic module puts the text for $DATA into a shell command; the command records it, one
-# text a line, and then sleeps as long as a voice would speak (killed when it is cancelled): a
-# screen reader's few words take a moment, a verse some seconds.
-MODULE_CONF = """\
-GenericExecuteSynth "printf '%%s\\\\n' \\'$DATA\\' >> %(log)s; printf '%%s %%s\\\\n' $RATE \\'$DATA\\' >> %(rates)s; sleep $(printf '%%s' \\'$DATA\\' | awk '{ s = length($0) * %(character)s; print (s > %(seconds)s ? %(seconds)s : s) }')"
-GenericRateAdd 0
-GenericRateMultiply 100
-GenericRateForceInteger 1
-GenericLanguage "en" "en" "utf-8"
-AddVoice "en" "MALE1" "logged"
-"""
-
-
 def plain(text):
     return text.rstrip(".")
 
@@ -80,11 +60,7 @@ class Reading:
 
     def given(self):
         """The texts the server has handed to its voice so far."""
-        try:
-            with open(self.log, encoding="utf-8", errors="replace") as texts:
-                return texts.read().splitlines()
-        except OSError:
-            return []
+        return given(self.log)
 
     def joined(self):
         """What the server was given, as one text: the generic module hands a text over a
@@ -116,11 +92,9 @@ def run(program):
                                               delete=False)
     runtime_log.close()
     log = runtime_log.name
-    modules = {"logged.conf": MODULE_CONF % {"log": log, "rates": log + ".rates",
-                                             "seconds": UTTERANCE_SECONDS,
-                                             "character": CHARACTER_SECONDS}}
+    modules = logged_voice(log, CHARACTER_SECONDS, UTTERANCE_SECONDS)
     try:
-        with XServer() as x, ScreenReaderDesktop(x, SPEECHD_CONF, modules) as reader:
+        with XServer() as x, ScreenReaderDesktop(x, LOGGED_SPEECHD_CONF, modules) as reader:
             proc = subprocess.Popen([program], env=reader.program_env(),
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
@@ -274,16 +248,5 @@ def a_range_is_read_to_its_end(s, proc):
           "(%.0f s), and Orca says so" % (RANGE, time.monotonic() - started), flush=True)
 
 
-def main():
-    started = time.monotonic()
-    try:
-        run(sys.argv[1])
-    except Failure as failure:
-        print("  FAIL  %s" % failure, flush=True)
-        return 1
-    print("  %.0f s" % (time.monotonic() - started))
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(run))

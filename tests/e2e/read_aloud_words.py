@@ -29,6 +29,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from orcadesktop import ScreenReaderDesktop  # noqa: E402
+from speechtest import run_test  # noqa: E402
 from xsession import Failure, XServer, end_process, wait_for  # noqa: E402
 
 SECOND = ("The earth was formless and empty. Darkness was on the surface of the deep and God’s "
@@ -291,16 +292,5 @@ def checks(x, reader, marks, server, proc):
     x.key("Escape")
 
 
-def main():
-    started = time.monotonic()
-    try:
-        run(sys.argv[1])
-    except Failure as failure:
-        print("  FAIL  %s" % failure, flush=True)
-        return 1
-    print("  %.0f s" % (time.monotonic() - started))
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(run))

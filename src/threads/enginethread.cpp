@@ -13,6 +13,14 @@ struct LeftThread
 {
     std::thread thread;
     std::shared_ptr<std::atomic<bool>> ended;
+    std::function<void()> askToEnd;
+
+    void end()
+    {
+        if (askToEnd)
+            askToEnd();
+        thread.join();
+    }
 };
 
 // The threads left by their owners, process-wide.
@@ -34,7 +42,7 @@ struct LeftThreads
     ~LeftThreads()
     {
         for (LeftThread& each : takeAll())
-            each.thread.join();
+            each.end();
     }
 };
 
@@ -59,8 +67,8 @@ void joinAsApplicationGoes()
 
 } // namespace
 
-EngineThread::EngineThread(std::function<void()> p_Work)
-    : m_Ended(std::make_shared<std::atomic<bool>>(false))
+EngineThread::EngineThread(std::function<void()> p_Work, std::function<void()> p_AskToEnd)
+    : m_Ended(std::make_shared<std::atomic<bool>>(false)), m_AskToEnd(std::move(p_AskToEnd))
 {
     m_Thread = std::thread([work = std::move(p_Work), ended = m_Ended]() {
         work();
@@ -74,6 +82,7 @@ EngineThread& EngineThread::operator=(EngineThread&& p_Other) noexcept
         leave();
         m_Thread = std::move(p_Other.m_Thread);
         m_Ended = std::move(p_Other.m_Ended);
+        m_AskToEnd = std::move(p_Other.m_AskToEnd);
     }
     return *this;
 }
@@ -110,13 +119,14 @@ void EngineThread::leave()
                 ++each;
             }
         }
-        list.threads.push_back({std::move(m_Thread), std::move(m_Ended)});
+        list.threads.push_back({std::move(m_Thread), std::move(m_Ended), std::move(m_AskToEnd)});
         if (!list.joinRegistered && QCoreApplication::instance()) {
             qAddPostRoutine(&joinAsApplicationGoes);
             list.joinRegistered = true;
         }
     }
     m_Ended.reset();
+    m_AskToEnd = nullptr;
     for (LeftThread& each : ended)
         each.thread.join();
 }
@@ -134,7 +144,7 @@ int EngineThread::leftRunning()
 void EngineThread::joinLeft()
 {
     for (LeftThread& each : leftThreads().takeAll())
-        each.thread.join();
+        each.end();
 }
 
 void EngineThread::endWithoutJoining()
@@ -146,6 +156,9 @@ void EngineThread::endWithoutJoining()
 
 void EngineThread::endProcess(int p_Status)
 {
-    std::fflush(nullptr);
+    // The standard streams only, not every stream open: a library's own (the speech client
+    // reads its socket through one) may be locked for good by a thread left inside a read.
+    std::fflush(stdout);
+    std::fflush(stderr);
     std::_Exit(p_Status);
 }
