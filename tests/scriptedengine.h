@@ -57,7 +57,16 @@ public:
         setState(State::Ready);
         emit interrupted();
     }
-    void lose(const QString& p_Reason) { setState(State::Unavailable, p_Reason); }
+    // The speech server goes away. Idle, the engine just finds it cannot speak; with an
+    // utterance begun and not ended, it loses it and says so, as a real engine does when the
+    // server's socket closes or its answers stop.
+    void lose(const QString& p_Reason)
+    {
+        const bool speaking = state() == State::Speaking;
+        setState(State::Unavailable, p_Reason);
+        if (speaking)
+            emit failed(p_Reason);
+    }
     // The word at p_Position of the last text given is heard.
     void word(int p_Position) { emit wordReached(p_Position); }
     // A setting asked for could not be applied.

@@ -1083,6 +1083,8 @@ void TestReadAloud::voiceChoice()
     QCOMPARE(entries, QStringList({"Default Voice", "Alan", "Zoe", "Plain", "Other Languages"}));
     QVERIFY(menu->actions().constFirst()->isChecked());
     QVERIFY(others);
+    // A group's entries are made as it opens.
+    emit others->aboutToShow();
     QStringList otherEntries;
     for (QAction* action : others->actions())
         otherEntries << action->text();

@@ -79,6 +79,10 @@ signals:
     // A setting asked for (the voice, the rate) could not be applied; the utterance is spoken
     // without it. p_Why says so in words for the reader.
     void refused(const QString& p_Why);
+    // The utterance being spoken was lost after it was handed over: the speech server went away
+    // or stopped answering. The engine is Unavailable by then, p_Why its reason in words for the
+    // reader; retry() lets the next say() connect again.
+    void failed(const QString& p_Why);
 
 protected:
     void setState(State p_State, const QString& p_Reason = QString())
