@@ -27,6 +27,9 @@ endif()
 # Reading aloud in the real window, with an engine of the test's own: what is read, where the
 # window follows, starting and stopping, and what happens when nothing can speak.
 quorvane_add_test(test_readaloud SOURCES test_readaloud.cpp)
+# Reading aloud's course and its voice menus' arrangement, without a window: a small text of the
+# test's own and a voice list of a real speech server's shape.
+quorvane_add_test(test_readingsession SOURCES test_readingsession.cpp)
 # The speech connection's thread is joined before the program ends, even for an engine still
 # there as the application object goes (Linux: speech-dispatcher's engine).
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)

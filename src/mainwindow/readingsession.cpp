@@ -69,10 +69,14 @@ ReadingSession::ReadingSession(const ReadingOrder& p_Order, SpeechEngine* p_Engi
     m_StartWatch = new QTimer(this);
     m_StartWatch->setSingleShot(true);
     connect(m_StartWatch, &QTimer::timeout, this, &ReadingSession::didNotStart);
+    // The sleep timer's time left is read off it for the status line: a coarse timer's may be
+    // short by a twentieth, which would show a minute too few.
     m_Sleep = new QTimer(this);
     m_Sleep->setSingleShot(true);
+    m_Sleep->setTimerType(Qt::PreciseTimer);
     connect(m_Sleep, &QTimer::timeout, this, &ReadingSession::sleepRanOut);
     m_SleepTick = new QTimer(this);
+    m_SleepTick->setTimerType(Qt::PreciseTimer);
     connect(m_SleepTick, &QTimer::timeout, this, &ReadingSession::showStatus);
 }
 
