@@ -86,7 +86,7 @@ public:
 };
 
 // A voice list of the shape espeak-ng's Speech Dispatcher module gives: every language of the
-// synthesizer times every variant ("English (Caribbean)+Adam"), and each language's voice
+// synthesizer times every variant ("English (Caribbean)+Adam (Adam)"), and each language's voice
 // itself; 13 kinds of English among 190 languages, 70 variants.
 inline QList<SpeechEngine::Voice> serverVoices()
 {
@@ -109,7 +109,8 @@ inline QList<SpeechEngine::Voice> serverVoices()
     for (const auto& language : languages) {
         voices.append({language.first, language.first, language.second});
         for (const QString& variant : variants) {
-            const QString name = language.first + QLatin1Char('+') + variant;
+            // Speech Dispatcher's engine names the variant again in brackets.
+            const QString name = QStringLiteral("%1+%2 (%2)").arg(language.first, variant);
             voices.append({name, name, language.second});
         }
     }

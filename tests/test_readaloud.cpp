@@ -1205,7 +1205,7 @@ void TestReadAloud::voiceChoice()
 void TestReadAloud::voiceMenusForAServerList()
 {
     s_Engine->offered = serverVoices();
-    const QString chosen = QStringLiteral("English (Caribbean)+Variant07");
+    const QString chosen = QStringLiteral("English (Caribbean)+Variant07 (Variant07)");
     s_Engine->setVoice(chosen);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     auto* top = m_Window->findChild<QMenu*>(QStringLiteral("voice_menu"));
@@ -1269,9 +1269,9 @@ void TestReadAloud::voiceMenusForAServerList()
     QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
     deep->trigger();
     QCOMPARE(told.constLast().constFirst().toString(),
-             QStringLiteral("Voice Language150+Variant69"));
+             QStringLiteral("Voice Language150+Variant69 (Variant69)"));
     s_Engine->finish();
-    QCOMPARE(s_Engine->voicesUsed.constLast(), QStringLiteral("Language150+Variant69"));
+    QCOMPARE(s_Engine->voicesUsed.constLast(), QStringLiteral("Language150+Variant69 (Variant69)"));
 }
 
 // The voice menu with no voices of the engine's, or not all: why, where the engine knows it, as

@@ -292,8 +292,10 @@ void TestReadingSession::voicesArranged_data()
 
     // 40 at most: a tall screen at 100 %; 15: 1280x800 at 200 %.
     QTest::newRow("40 entries, default voice") << 40 << QString();
-    QTest::newRow("40 entries, an English variant") << 40 << "English (Caribbean)+Variant07";
-    QTest::newRow("15 entries, another language's variant") << 15 << "Language150+Variant69";
+    QTest::newRow("40 entries, an English variant")
+        << 40 << "English (Caribbean)+Variant07 (Variant07)";
+    QTest::newRow("15 entries, another language's variant")
+        << 15 << "Language150+Variant69 (Variant69)";
     QTest::newRow("15 entries, a language's own voice") << 15 << "Language000";
 }
 

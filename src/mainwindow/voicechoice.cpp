@@ -76,6 +76,19 @@ QList<VoiceEntry> inRuns(QList<Placed> p_Placed, int p_Most)
     return entriesOf(p_Placed);
 }
 
+// The variant of p_Name, a voice of p_Voice's, as its menu entry says it: what follows the plus
+// sign, once where the engine adds it again in brackets ("Adam (Adam)"); empty for the voice
+// itself.
+QString variantOf(const QString& p_Name, const QString& p_Voice)
+{
+    QString variant = p_Name.mid(p_Voice.size() + 1).trimmed();
+    const int bracket = int(variant.indexOf(QLatin1String(" (")));
+    if (bracket > 0 && variant.endsWith(QLatin1Char(')')) &&
+        variant.mid(bracket + 2, variant.size() - bracket - 3) == variant.left(bracket))
+        variant = variant.left(bracket);
+    return variant;
+}
+
 QString titleOf(const SpeechEngine::Voice& p_Voice, bool p_WithLanguage)
 {
     return p_WithLanguage && !p_Voice.language.isEmpty()
@@ -122,15 +135,16 @@ QList<VoiceEntry> arrangePart(const QList<SpeechEngine::Voice>& p_Voices, const 
         // The voice itself first, its variants after it by name.
         std::stable_sort(voices.begin(), voices.end(),
                          [&group](const SpeechEngine::Voice& p_A, const SpeechEngine::Voice& p_B) {
-                             return std::make_tuple(p_A.name != group.name, p_A.name) <
-                                    std::make_tuple(p_B.name != group.name, p_B.name);
+                             const bool variantA = p_A.name != group.name;
+                             const bool variantB = p_B.name != group.name;
+                             if (variantA != variantB)
+                                 return variantB;
+                             return p_A.name.compare(p_B.name, Qt::CaseInsensitive) < 0;
                          });
         QList<Placed> variants;
         for (const SpeechEngine::Voice& voice : voices) {
-            const QString variant = voice.name.mid(group.name.size() + 1);
-            variants.append(
-                voiceEntry(voice.name == group.name || variant.isEmpty() ? voice.name : variant,
-                           voice, p_Chosen));
+            const QString variant = variantOf(voice.name, group.name);
+            variants.append(voiceEntry(variant.isEmpty() ? voice.name : variant, voice, p_Chosen));
         }
         Placed entry;
         entry.entry.title = group.voices.constFirst().language.isEmpty() || !p_WithLanguage

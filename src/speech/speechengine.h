@@ -81,7 +81,8 @@ signals:
     void refused(const QString& p_Why);
     // The utterance being spoken was lost after it was handed over: the speech server went away
     // or stopped answering. The engine is Unavailable by then, p_Why its reason in words for the
-    // reader; retry() lets the next say() connect again.
+    // reader ("The speech server stopped answering." / "The speech server went away."); retry()
+    // lets the next say() connect again.
     void failed(const QString& p_Why);
 
 protected:
