@@ -1233,7 +1233,7 @@ void TestReadAloud::voiceMenusForAServerList()
             if (action->isChecked())
                 checked << p_Path + QLatin1Char('/') + action->text();
             if (action->text() == QLatin1String("Variant69") &&
-                p_Path.contains(QStringLiteral("/Language150 (l150)")))
+                p_Path.split(QLatin1Char('/')).contains(QStringLiteral("Language150 (l150)")))
                 deep = action;
         }
     };
