@@ -204,7 +204,8 @@ void ReadingAloud::makeCommands(QWidget* p_Window)
     connect(markWords, &QAction::toggled, m_Session, &ReadingSession::setMarkWords);
 
     // The engine's voices, asked for each time the menu opens: the text's language (English)
-    // first, the others beneath by language. None is remembered after the program ends.
+    // first, the others beneath by language, in menus that each fit on the screen (see
+    // VoiceChoice). None is remembered after the program ends.
     QMenu* voices = m_Options->addMenu(tr("Voice"));
     voices->setObjectName(QStringLiteral("voice_menu"));
     connect(voices, &QMenu::aboutToShow, this, [this, voices]() { fillVoices(voices); });

@@ -16,7 +16,6 @@
 class QAction;
 class QActionGroup;
 class QMenu;
-class QTimer;
 class QWidget;
 class ReadingSession;
 class SpeechEngine;
@@ -26,7 +25,8 @@ class SpeechEngine;
 // verse of a chapter the chapter's name is read first, as a reading is announced. The window
 // shows the verse being read, and a verse the reader opens meanwhile is where the reading goes
 // on from. Ctrl+Shift+U (the key of the most common browser's read-aloud) and the context menus
-// start and stop it; Escape stops it before doing anything else.
+// start and stop it; Escape stops it before doing anything else, but for an Escape just after
+// one that closed a menu.
 //
 // Beside that, the reader can pause and resume (from the word where the voice stopped, where the
 // engine tells the words, else from the start of the verse), make the voice faster or slower,
