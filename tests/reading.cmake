@@ -12,6 +12,9 @@ quorvane_add_test(test_resultrows SOURCES test_resultrows.cpp)
 # The trees' rows at their real width over the whole text: what is drawn of a long name, and
 # the tooltip of a row cut short.
 quorvane_add_test(test_rownames SOURCES test_rownames.cpp)
+# Reading aloud's course and its voice menus' arrangement, without a window: a small text of the
+# test's own and a voice list of a real speech server's shape.
+quorvane_add_test(test_readingsession SOURCES test_readingsession.cpp)
 # Under ThreadSanitizer (make test-thread), the marks of a hit shown, which are found on a thread
 # of their own: found and shown, a slow pattern while the window goes on, the window closed
 # while that thread is still inside the engine, and new marks while it is.

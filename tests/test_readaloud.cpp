@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTextDocument>
@@ -51,12 +52,15 @@ private slots:
     void startAndStop_data();
     void startAndStop();
     void escapeStopsBeforeAnythingElse();
+    void escapeAfterAMenuClosed_data();
+    void escapeAfterAMenuClosed();
     void openedVerseIsWhereReadingGoesOn_data();
     void openedVerseIsWhereReadingGoesOn();
     void cutOffVerseIsReadAgain();
     void cutOffBeforeItBegins();
     void nothingCanSpeak_data();
     void nothingCanSpeak();
+    void engineLostWhileReading_data();
     void engineLostWhileReading();
     void pauseAndResume_data();
     void pauseAndResume();
@@ -71,6 +75,7 @@ private slots:
     void reconnectWhenAskedAgain();
     void voiceThatNeverBegins();
     void statusLineWhileReading();
+    void sleepTimerOnTheStatusLine();
     void passageToItsEnd_data();
     void passageToItsEnd();
     void chapterRowReadByTheKey();
@@ -78,6 +83,7 @@ private slots:
     void wordBeingReadIsMarked();
     void wordMarkSwitchedOff();
     void voiceChoice();
+    void voiceMenusForAServerList();
     void voiceMenuSaysWhyThereAreNoOthers_data();
     void voiceMenuSaysWhyThereAreNoOthers();
     void refusedSettingIsSaid();
@@ -399,6 +405,41 @@ void TestReadAloud::escapeStopsBeforeAnythingElse()
     QCOMPARE(ui->search_edit->text(), QString());
 }
 
+// An Escape that closes a menu, and one too many right after it, leave the reading alone and do
+// nothing else; after any other key, or after a menu closed by picking an entry, Escape stops it.
+void TestReadAloud::escapeAfterAMenuClosed_data()
+{
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<bool>("keyBetween");
+    QTest::addColumn<bool>("stops");
+
+    QTest::newRow("menu closed by Escape, Escape at once") << QString() << false << false;
+    QTest::newRow("menu closed by Escape, a key, Escape") << QString() << true << true;
+    QTest::newRow("entry picked, Escape") << "Copy Reference" << false << true;
+}
+
+void TestReadAloud::escapeAfterAMenuClosed()
+{
+    QFETCH(QString, pick);
+    QFETCH(bool, keyBetween);
+    QFETCH(bool, stops);
+
+    ui->search_edit->setFocus();
+    QTest::keyClicks(ui->search_edit, QStringLiteral("light"));
+    QVERIFY(searchFinished(*m_Window));
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    // An entry the menu does not hold: the menu is closed with Escape.
+    pickFromMenu(ui->scrollArea, pick.isEmpty() ? QStringLiteral("no such entry") : pick);
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(reading()->isReading());
+    ui->search_edit->setFocus();
+    if (keyBetween)
+        QTest::keyClick(ui->search_edit, Qt::Key_End);
+    QTest::keyClick(ui->search_edit, Qt::Key_Escape);
+    QCOMPARE(!reading()->isReading(), stops);
+    QCOMPARE(ui->search_edit->text(), QStringLiteral("light"));
+}
+
 // A verse the reader opens while reading is read at once, and the reading goes on from it.
 void TestReadAloud::openedVerseIsWhereReadingGoesOn_data()
 {
@@ -555,23 +596,51 @@ void TestReadAloud::nothingCanSpeak()
     QCOMPARE(statusLine()->text(), reason);
 }
 
-// The engine goes away while reading (the server ended): the reading stops and says why.
+// The speech server goes away or stops answering while a verse is heard: the engine loses the
+// utterance and says so. The reading stops, the reader hears why once and sees it at the foot of
+// the page, the word is no longer marked; the next key connects again and reads the verse where
+// it stopped, from its start, or says again why it cannot.
+void TestReadAloud::engineLostWhileReading_data()
+{
+    QTest::addColumn<bool>("comesBack");
+    QTest::newRow("server back") << true;
+    QTest::newRow("server gone for good") << false;
+}
+
 void TestReadAloud::engineLostWhileReading()
 {
+    QFETCH(bool, comesBack);
+    const QString why = QStringLiteral("The speech server stopped answering.");
     QSignalSpy told(reading(), &ReadingAloud::told);
     goTo(QStringLiteral("John 3:16"));
     QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(reading()->isReading());
-    s_Engine->lose(QStringLiteral("Speech Dispatcher stopped answering."));
+    s_Engine->finish();
+    s_Engine->word(4);
+    QCOMPARE(markedWord(), QStringLiteral("God"));
+    s_Engine->comesBack = comesBack;
+    s_Engine->lose(why);
     QVERIFY(!reading()->isReading());
     QCOMPARE(told.size(), 1);
-    QCOMPARE(told.constFirst().constFirst().toString(),
-             QStringLiteral("Speech Dispatcher stopped answering."));
-    // The key now tells the same, and reads nothing.
+    QCOMPARE(told.constFirst().constFirst().toString(), why);
+    QVERIFY(statusLine()->isVisible());
+    QCOMPARE(statusLine()->text(), why);
+    QCOMPARE(markedWord(), QString());
+    QCOMPARE(shownName(), QStringLiteral("John 3:17"));
+    // It says so once: nothing more is told while nothing happens.
+    QTest::qWait(20);
+    QCOMPARE(told.size(), 1);
+
     QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(!reading()->isReading());
-    QCOMPARE(told.size(), 2);
-    QCOMPARE(s_Engine->said.size(), 1);
+    QCOMPARE(s_Engine->retries, comesBack ? 1 : 0);
+    QCOMPARE(reading()->isReading(), comesBack);
+    if (comesBack) {
+        QCOMPARE(s_Engine->said, QStringList({John316, John317, John317}));
+        QCOMPARE(statusLine()->text(), QString::fromUtf8("Reading aloud \u00b7 Esc stops"));
+    } else {
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told.constLast().constFirst().toString(), why);
+        QCOMPARE(s_Engine->said.size(), 2);
+    }
 }
 
 // Paused mid-verse, the voice is silenced and nothing reads on; resumed, it goes on from the word
@@ -898,6 +967,27 @@ void TestReadAloud::statusLineWhileReading()
     QCOMPARE(statusLine()->text(), QString::fromUtf8("Reading aloud at 110 % \u00b7 Esc stops"));
 }
 
+// While the sleep timer runs, the foot of the page shows its time left beside what it says, one
+// minute fewer each minute (a minute of a fifth of a second here), reading or not.
+void TestReadAloud::sleepTimerOnTheStatusLine()
+{
+    ReadingAloud::setMinute(200);
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    command("sleep_15_action")->trigger();
+    QCOMPARE(statusLine()->text(), QString::fromUtf8("Reading aloud \u00b7 Esc stops \u00b7 Sleep "
+                                                     "timer: 15 minutes left"));
+    QTRY_COMPARE(statusLine()->text(), QString::fromUtf8("Reading aloud \u00b7 Esc stops \u00b7 "
+                                                         "Sleep timer: 14 minutes left"));
+    QTest::keyClick(ui->search_edit, Qt::Key_Escape);
+    QVERIFY(statusLine()->isVisible());
+    QVERIFY2(statusLine()->text().startsWith(QStringLiteral("Reading stopped at Genesis 1:")),
+             qPrintable(statusLine()->text()));
+    QVERIFY2(statusLine()->text().contains(QStringLiteral("Sleep timer: 1")),
+             qPrintable(statusLine()->text()));
+    command("sleep_off_action")->trigger();
+    QCOMPARE(statusLine()->text(), QStringLiteral("Sleep timer off"));
+}
+
 // "Read Aloud" on a typed reference's row reads that passage and stops at its end, whatever
 // follows it; a verse opened past the end reads on from there.
 void TestReadAloud::passageToItsEnd_data()
@@ -1083,6 +1173,8 @@ void TestReadAloud::voiceChoice()
     QCOMPARE(entries, QStringList({"Default Voice", "Alan", "Zoe", "Plain", "Other Languages"}));
     QVERIFY(menu->actions().constFirst()->isChecked());
     QVERIFY(others);
+    // A group's entries are made as it opens.
+    emit others->aboutToShow();
     QStringList otherEntries;
     for (QAction* action : others->actions())
         otherEntries << action->text();
@@ -1103,6 +1195,83 @@ void TestReadAloud::voiceChoice()
     menu->actions().constFirst()->trigger();
     s_Engine->finish();
     QCOMPARE(s_Engine->voicesUsed.constLast(), QString());
+}
+
+// A real speech server's voice list (thousands of voices, espeak-ng's shape): every menu and
+// submenu holds at most 40 entries and fits the screen in one column, every voice is reachable,
+// the English ones first by region; the voice chosen is marked where it is, on the way to it and
+// at the top, and a screen reader hears each entry and which is checked. Picking one deep down
+// is said and speaks the next verse.
+void TestReadAloud::voiceMenusForAServerList()
+{
+    s_Engine->offered = serverVoices();
+    const QString chosen = QStringLiteral("English (Caribbean)+Variant07 (Variant07)");
+    s_Engine->setVoice(chosen);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    auto* top = m_Window->findChild<QMenu*>(QStringLiteral("voice_menu"));
+    QVERIFY(top);
+
+    int voices = 0;
+    QStringList checked;
+    QAction* deep = nullptr;
+    std::function<void(QMenu*, const QString&)> walk = [&](QMenu* p_Menu, const QString& p_Path) {
+        emit p_Menu->aboutToShow();
+        const QList<QAction*> entries = p_Menu->actions();
+        QVERIFY2(entries.size() <= 40, qPrintable(p_Path));
+        QVERIFY2(p_Menu->sizeHint().height() <= screen.height(), qPrintable(p_Path));
+        for (QAction* action : entries) {
+            // One column: no entry beside another.
+            QCOMPARE(p_Menu->actionGeometry(action).x(),
+                     p_Menu->actionGeometry(entries.constFirst()).x());
+            if (action->menu()) {
+                walk(action->menu(), p_Path + QLatin1Char('/') + action->text());
+                continue;
+            }
+            if (!action->isCheckable())
+                continue;
+            ++voices;
+            if (action->isChecked())
+                checked << p_Path + QLatin1Char('/') + action->text();
+            if (action->text() == QLatin1String("Variant69") &&
+                p_Path.split(QLatin1Char('/')).contains(QStringLiteral("Language150 (l150)")))
+                deep = action;
+        }
+    };
+    walk(top, QString());
+    // "Default Voice", each voice, and the one chosen once more at the top.
+    QCOMPARE(voices, int(s_Engine->offered.size()) + 2);
+    // Where it is: in its region's menu, in the run of variants that holds it.
+    QCOMPARE(checked.size(), 2);
+    QCOMPARE(checked.constFirst(), "/" + chosen);
+    QVERIFY2(checked.constLast().startsWith(QStringLiteral("/English (Caribbean)/")) &&
+                 checked.constLast().endsWith(QStringLiteral("/Variant07")),
+             qPrintable(checked.constLast()));
+
+    QStringList entries;
+    for (QAction* action : top->actions())
+        entries << action->text();
+    QCOMPARE(entries.mid(0, 3), QStringList({"Default Voice", chosen, "English (America)"}));
+    QCOMPARE(entries.constLast(), QStringLiteral("Other Languages"));
+    QCOMPARE(entries.filter(QStringLiteral("English (")).size(), 13 + 1);
+    // The group that holds it is checked on the way.
+    QVERIFY(top->actions().at(entries.indexOf("English (Caribbean)"))->isChecked());
+    QVERIFY(!top->actions().at(entries.indexOf("English (America)"))->isChecked());
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(top);
+    QVERIFY(face);
+    QCOMPARE(face->childCount(), int(entries.size()));
+    for (int i = 0; i < face->childCount(); ++i)
+        QCOMPARE(face->child(i)->text(QAccessible::Name), entries.at(i));
+    QVERIFY(face->child(1)->state().checked);
+    QVERIFY(!face->child(0)->state().checked);
+
+    QVERIFY(deep);
+    QSignalSpy told(reading(), &ReadingAloud::told);
+    QTest::keyClick(ui->search_edit, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    deep->trigger();
+    QCOMPARE(told.constLast().constFirst().toString(),
+             QStringLiteral("Voice Language150+Variant69 (Variant69)"));
+    s_Engine->finish();
+    QCOMPARE(s_Engine->voicesUsed.constLast(), QStringLiteral("Language150+Variant69 (Variant69)"));
 }
 
 // The voice menu with no voices of the engine's, or not all: why, where the engine knows it, as

@@ -1,17 +1,21 @@
 #include "readingaloud.h"
 
 #include "bibleelement.h"
+#include "readingsession.h"
 #include "systemspeechengine.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
-#include <QRegularExpression>
-#include <QTimer>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QWidget>
-#include <algorithm>
-#include <tuple>
+#include <QWindow>
 
 namespace {
 
@@ -21,78 +25,31 @@ ReadingAloud::EngineFactory& engineFactory()
     return factory;
 }
 
-// A verse cut off by other speech is read again once that speech is over (the server holds it
-// until then); cut off this often in a row, the reading gives way.
-constexpr int MostInterruptions = 3;
-
-// Whoever waits longer than this for the voice to begin hears that it did not: long enough for
-// a speech server to be started on the first utterance (about two seconds), short enough that
-// nobody sits in front of a silent program wondering.
-int s_Patience = 6000;
-int s_Minute = 60 * 1000;
-
-// The speaking rate, in percent of the voice's normal one.
-constexpr int NormalSpeed = 100;
-constexpr int SpeedStep = 10;
-constexpr int SlowestSpeed = 50;
-constexpr int FastestSpeed = 300;
-
 // Minutes the sleep timer offers.
 constexpr int SleepMinutes[] = {15, 30, 60};
 
-// Names said otherwise than they are written: a chapter of the Psalms is "Psalm 23".
-struct SpokenBook
-{
-    const char* written;
-    const char* spoken;
-};
-constexpr SpokenBook SpokenBooks[] = {{"Psalms", "Psalm"}};
+// An Escape this soon after one that closed a menu is taken as one too many for the menus, not
+// as the reader's wish to stop: about the time it takes to hear that the menu has closed.
+constexpr int MenuEscapeGrace = 1500;
 
-// How an element's name is said: a chapter or verse of a book in the list above by the book's
-// spoken name.
-QString spokenName(const BibleElement* p_Element)
-{
-    const QString name = p_Element->getName();
-    for (const SpokenBook& book : SpokenBooks) {
-        const QString written = QLatin1String(book.written) + QLatin1Char(' ');
-        if (name.startsWith(written))
-            return QLatin1String(book.spoken) + name.mid(written.size() - 1);
-    }
-    return name;
-}
+// No menu of voices holds more entries than this, even on a screen that would show more: a
+// longer one is hard to read through.
+constexpr int MostMenuEntries = 40;
 
 } // namespace
 
 ReadingAloud::ReadingAloud(const ReadingOrder& p_Order, QWidget* p_Window)
-    : QObject(p_Window), m_Order(p_Order), m_Window(p_Window)
+    : QObject(p_Window), m_Window(p_Window)
 {
     setObjectName(QStringLiteral("reading_aloud"));
-    // One step that rebuilds the chapter tree shows other verses on the way (the new book's
-    // first, or none): the reading goes on from where the step ends.
-    m_GoOn = new QTimer(this);
-    m_GoOn->setSingleShot(true);
-    m_GoOn->setInterval(0);
-    connect(m_GoOn, &QTimer::timeout, this, &ReadingAloud::goOnFromShown);
     m_Engine = engineFactory() ? engineFactory()(this) : systemSpeechEngine(this);
-    connect(m_Engine, &SpeechEngine::finished, this, &ReadingAloud::finished);
-    connect(m_Engine, &SpeechEngine::interrupted, this, &ReadingAloud::interrupted);
-    connect(m_Engine, &SpeechEngine::stateChanged, this, &ReadingAloud::engineChanged);
-    connect(m_Engine, &SpeechEngine::begun, this, &ReadingAloud::begun);
-    connect(m_Engine, &SpeechEngine::refused, this, &ReadingAloud::refused);
-    connect(m_Engine, &SpeechEngine::wordReached, this, &ReadingAloud::wordReached);
-    m_StartWatch = new QTimer(this);
-    m_StartWatch->setSingleShot(true);
-    connect(m_StartWatch, &QTimer::timeout, this, &ReadingAloud::didNotStart);
-    m_Sleep = new QTimer(this);
-    m_Sleep->setSingleShot(true);
-    connect(m_Sleep, &QTimer::timeout, this, [this]() {
-        m_SleepDue = true;
-        // Paused, it ends now; reading, at the end of the verse; idle, there is nothing to end.
-        if (m_Reading && m_Paused)
-            stopBecause(tr("Reading aloud stopped: the sleep timer ran out."));
-        else if (!m_Reading)
-            setSleep(0);
-    });
+    m_Session = new ReadingSession(p_Order, m_Engine, this);
+    connect(m_Session, &ReadingSession::reached, this, &ReadingAloud::reached);
+    connect(m_Session, &ReadingSession::told, this, &ReadingAloud::told);
+    connect(m_Session, &ReadingSession::readingChanged, this, &ReadingAloud::readingChanged);
+    connect(m_Session, &ReadingSession::wordBeingRead, this, &ReadingAloud::wordBeingRead);
+    connect(m_Session, &ReadingSession::speakingChanged, this, &ReadingAloud::speakingChanged);
+    connect(m_Session, &ReadingSession::statusChanged, this, &ReadingAloud::statusChanged);
     makeCommands(p_Window);
 
     // Reading aloud and stopping: actions of the window, which the key and every menu share.
@@ -111,13 +68,18 @@ ReadingAloud::ReadingAloud(const ReadingOrder& p_Order, QWidget* p_Window)
     m_StopAction->setObjectName(QStringLiteral("stop_reading_action"));
     m_StopAction->setShortcut(QKeySequence(Qt::Key_Escape));
     m_StopAction->setEnabled(false);
-    connect(m_StopAction, &QAction::triggered, this, &ReadingAloud::stopByReader);
+    connect(m_StopAction, &QAction::triggered, this, &ReadingAloud::escape);
     p_Window->addAction(m_StopAction);
-    connect(this, &ReadingAloud::readingChanged, this, [this](bool p_Reading) {
+    m_Session->setKeys(m_PauseAction->shortcut(), m_StopAction->shortcut());
+    connect(m_Session, &ReadingSession::readingChanged, this, [this](bool p_Reading) {
         m_StopAction->setEnabled(p_Reading);
         m_ReadAction->setText(p_Reading ? tr("Stop Reading") : tr("Read Aloud"));
     });
-    p_Window->installEventFilter(this);
+    connect(m_Session, &ReadingSession::pausedChanged, this, [this](bool p_Paused) {
+        m_PauseAction->setText(p_Paused ? tr("Resume Reading") : tr("Pause Reading"));
+    });
+    // The window's showing, and the keys that close menus, are watched.
+    qApp->installEventFilter(this);
 }
 
 ReadingAloud::~ReadingAloud() = default;
@@ -134,12 +96,62 @@ QKeySequence ReadingAloud::key()
 
 void ReadingAloud::setPatience(int p_Milliseconds)
 {
-    s_Patience = p_Milliseconds;
+    ReadingSession::setPatience(p_Milliseconds);
 }
 
 void ReadingAloud::setMinute(int p_Milliseconds)
 {
-    s_Minute = p_Milliseconds;
+    ReadingSession::setMinute(p_Milliseconds);
+}
+
+bool ReadingAloud::isReading() const
+{
+    return m_Session->isReading();
+}
+
+bool ReadingAloud::isPaused() const
+{
+    return m_Session->isPaused();
+}
+
+int ReadingAloud::speed() const
+{
+    return m_Session->speed();
+}
+
+void ReadingAloud::start(const BibleElement* p_Verse, const BibleElement* p_End)
+{
+    m_Session->start(p_Verse, p_End);
+}
+
+void ReadingAloud::stop()
+{
+    m_Session->stop();
+}
+
+void ReadingAloud::setShownVerse(const BibleElement* p_Verse)
+{
+    m_Session->setShownVerse(p_Verse);
+}
+
+void ReadingAloud::setShownChapter(const BibleElement* p_Chapter)
+{
+    m_Session->setShownChapter(p_Chapter);
+}
+
+void ReadingAloud::pause()
+{
+    m_Session->pause();
+}
+
+void ReadingAloud::changeSpeed(int p_Steps)
+{
+    m_Session->changeSpeed(p_Steps);
+}
+
+QString ReadingAloud::spokenText(const BibleElement* p_Verse, const BibleElement* p_Chapter)
+{
+    return ReadingSession::spokenText(p_Verse, p_Chapter);
 }
 
 // The commands beside starting and stopping, each a named action of the window: its key works
@@ -153,21 +165,21 @@ void ReadingAloud::makeCommands(QWidget* p_Window)
         const char* name;
         const char* text;
         QKeySequence key;
-        std::function<void(ReadingAloud&)> run;
+        std::function<void(ReadingSession&)> run;
     };
     const Command commands[] = {
         {"pause_reading_action", QT_TR_NOOP("Pause Reading"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
-         [](ReadingAloud& p_Reading) { p_Reading.pause(); }},
+         [](ReadingSession& p_Reading) { p_Reading.pause(); }},
         {"faster_speech_action", QT_TR_NOOP("Faster"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
-         [](ReadingAloud& p_Reading) { p_Reading.changeSpeed(1); }},
+         [](ReadingSession& p_Reading) { p_Reading.changeSpeed(1); }},
         {"slower_speech_action", QT_TR_NOOP("Slower"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down),
-         [](ReadingAloud& p_Reading) { p_Reading.changeSpeed(-1); }},
+         [](ReadingSession& p_Reading) { p_Reading.changeSpeed(-1); }},
         {"normal_speech_action", QT_TR_NOOP("Normal Speed"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
-         [](ReadingAloud& p_Reading) { p_Reading.changeSpeed(0); }},
+         [](ReadingSession& p_Reading) { p_Reading.changeSpeed(0); }},
     };
     m_Options = new QMenu(tr("Read Aloud Options"), p_Window);
     m_Options->setObjectName(QStringLiteral("read_aloud_options_menu"));
@@ -176,7 +188,7 @@ void ReadingAloud::makeCommands(QWidget* p_Window)
         action->setObjectName(QLatin1String(command.name));
         action->setShortcut(command.key);
         const auto run = command.run;
-        connect(action, &QAction::triggered, this, [this, run]() { run(*this); });
+        connect(action, &QAction::triggered, this, [this, run]() { run(*m_Session); });
         p_Window->addAction(action);
         if (action->objectName() == QLatin1String("pause_reading_action"))
             m_PauseAction = action;
@@ -189,13 +201,11 @@ void ReadingAloud::makeCommands(QWidget* p_Window)
     markWords->setObjectName(QStringLiteral("mark_word_action"));
     markWords->setCheckable(true);
     markWords->setChecked(true);
-    connect(markWords, &QAction::toggled, this, [this](bool p_On) {
-        m_MarkWords = p_On;
-        markWord(p_On ? m_Resume : -1);
-    });
+    connect(markWords, &QAction::toggled, m_Session, &ReadingSession::setMarkWords);
 
     // The engine's voices, asked for each time the menu opens: the text's language (English)
-    // first, the others beneath by language. None is remembered after the program ends.
+    // first, the others beneath by language, in menus that each fit on the screen (see
+    // VoiceChoice). None is remembered after the program ends.
     QMenu* voices = m_Options->addMenu(tr("Voice"));
     voices->setObjectName(QStringLiteral("voice_menu"));
     connect(voices, &QMenu::aboutToShow, this, [this, voices]() { fillVoices(voices); });
@@ -203,8 +213,7 @@ void ReadingAloud::makeCommands(QWidget* p_Window)
     m_ChapterEndAction = m_Options->addAction(tr("Stop at the End of the Chapter"));
     m_ChapterEndAction->setObjectName(QStringLiteral("chapter_end_action"));
     m_ChapterEndAction->setCheckable(true);
-    connect(m_ChapterEndAction, &QAction::toggled, this,
-            [this](bool p_On) { m_ChapterEnd = p_On; });
+    connect(m_ChapterEndAction, &QAction::toggled, m_Session, &ReadingSession::setChapterEnd);
 
     QMenu* sleep = m_Options->addMenu(tr("Sleep Timer"));
     sleep->setObjectName(QStringLiteral("sleep_timer_menu"));
@@ -213,287 +222,156 @@ void ReadingAloud::makeCommands(QWidget* p_Window)
     off->setObjectName(QStringLiteral("sleep_off_action"));
     off->setCheckable(true);
     off->setChecked(true);
+    off->setData(0);
     m_SleepGroup->addAction(off);
-    connect(off, &QAction::triggered, this, [this]() { setSleep(0); });
+    connect(off, &QAction::triggered, m_Session, [this]() { m_Session->setSleep(0); });
     for (int minutes : SleepMinutes) {
         QAction* after = sleep->addAction(tr("Stop After %n Minutes", nullptr, minutes));
         after->setObjectName(QStringLiteral("sleep_%1_action").arg(minutes));
         after->setCheckable(true);
         after->setData(minutes);
         m_SleepGroup->addAction(after);
-        connect(after, &QAction::triggered, this, [this, minutes]() { setSleep(minutes); });
+        connect(after, &QAction::triggered, m_Session,
+                [this, minutes]() { m_Session->setSleep(minutes); });
     }
+    connect(m_Session, &ReadingSession::sleepChanged, this, [this](int p_Minutes) {
+        for (QAction* action : m_SleepGroup->actions()) {
+            if (action->data().toInt() == p_Minutes)
+                action->setChecked(true);
+        }
+    });
 }
 
 bool ReadingAloud::eventFilter(QObject* p_Watched, QEvent* p_Event)
 {
-    // Whether anything can speak is found out once the window is there, without waiting for it,
-    // so that the menu tells the truth when it is first opened.
-    if (p_Event->type() == QEvent::Show && p_Watched == m_Window && !m_Prepared) {
-        m_Prepared = true;
-        m_Engine->prepare();
+    switch (p_Event->type()) {
+    case QEvent::Show:
+        // Whether anything can speak is found out once the window is there, without waiting
+        // for it, so that the menu tells the truth when it is first opened.
+        if (p_Watched == m_Window && !m_Prepared) {
+            m_Prepared = true;
+            m_Engine->prepare();
+        }
+        break;
+    case QEvent::KeyPress: {
+        // Only an Escape that a menu takes, with nothing else pressed after it, makes the next
+        // Escape wait.
+        const auto* key = static_cast<QKeyEvent*>(p_Event);
+        if (key->key() == Qt::Key_Escape && qobject_cast<QMenu*>(p_Watched))
+            m_MenuEscape.start();
+        else if (key->key() != Qt::Key_Escape)
+            m_MenuEscape.invalidate();
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        m_MenuEscape.invalidate();
+        break;
+    default:
+        break;
     }
     return false;
 }
 
+void ReadingAloud::escape()
+{
+    if (m_MenuEscape.isValid() && m_MenuEscape.elapsed() < MenuEscapeGrace)
+        return;
+    m_Session->stopByReader();
+}
+
 void ReadingAloud::toggle()
 {
-    if (m_Reading) {
-        stopByReader();
-        return;
-    }
-    const BibleElement* from = m_MenuVerse ? m_MenuVerse : m_Shown;
-    // A chapter's row with no verse shown: the chapter, from its first verse.
-    if (!from && m_ShownChapter && !m_ShownChapter->getChildren().isEmpty())
-        from = m_ShownChapter->getChildren().constFirst();
-    if (!from) {
-        emit told(tr("No verse is shown to read aloud."));
-        return;
-    }
-    start(from, m_MenuVerse ? m_MenuEnd : nullptr);
-}
-
-void ReadingAloud::start(const BibleElement* p_Verse, const BibleElement* p_End)
-{
-    // A speech server that went away may be back: asked again, the engine tries once more.
-    if (!m_Engine->isAvailable() && !m_Engine->retry()) {
-        tell(m_Engine->unavailableReason());
-        return;
-    }
-    const ReadingPlace place = m_Order.placeOf(p_Verse);
-    if (!place.hasVerse())
-        return;
-    m_Place = place;
-    m_End = p_End ? m_Order.placeOf(p_End) : ReadingPlace();
-    m_Interruptions = 0;
-    m_Lead.clear();
-    m_LastMessage.clear();
-    m_Refusal.clear();
-    m_Paused = false;
-    if (!m_Reading) {
-        m_Reading = true;
-        emit readingChanged(true);
-    }
-    showStatus();
-    read();
-}
-
-void ReadingAloud::stop()
-{
-    if (!m_Reading)
-        return;
-    m_Reading = false;
-    m_Paused = false;
-    emit wordBeingRead(m_Verse, -1, 0);
-    m_Verse = nullptr;
-    m_StartWatch->stop();
-    m_Engine->stop();
-    m_LastMessage.clear();
-    if (m_SleepDue)
-        setSleep(0);
-    emit readingChanged(false);
-    showStatus();
-}
-
-// Stopped by the reader: the verse shown is where it stopped, and the reader is told so once
-// (a screen reader's reader hears where the reading left off).
-void ReadingAloud::stopByReader()
-{
-    const BibleElement* verse = m_Verse;
-    stop();
-    if (verse)
-        tell(tr("Reading stopped at %1").arg(verse->getName()));
-}
-
-void ReadingAloud::stopBecause(const QString& p_Why)
-{
-    stop();
-    tell(p_Why);
-}
-
-void ReadingAloud::tell(const QString& p_Message)
-{
-    m_LastMessage = p_Message;
-    emit told(p_Message);
-    showStatus();
-}
-
-void ReadingAloud::showStatus()
-{
-    if (m_PauseAction)
-        m_PauseAction->setText(m_Paused ? tr("Resume Reading") : tr("Pause Reading"));
-    QString status = m_LastMessage;
-    if (m_Reading && m_Paused) {
-        //: %1 is the key that resumes, %2 the one that stops.
-        status = tr("Paused \u00b7 %1 resumes \u00b7 %2 stops")
-                     .arg(m_PauseAction->shortcut().toString(QKeySequence::NativeText),
-                          QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText));
-    } else if (m_Reading) {
-        const QString reading =
-            m_Speed == NormalSpeed ? tr("Reading aloud") : tr("Reading aloud at %1 %").arg(m_Speed);
-        //: %1 says that the text is read aloud, %2 is the key that stops it.
-        status = tr("%1 \u00b7 %2 stops")
-                     .arg(reading, QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText));
-        // A setting the voice refused stays in sight while it reads without it.
-        if (!m_Refusal.isEmpty())
-            status = tr("%1 \u00b7 %2").arg(status, m_Refusal);
-    }
-    emit statusChanged(status);
-    const bool speaking = m_Reading && !m_Paused;
-    if (speaking != m_Speaking) {
-        m_Speaking = speaking;
-        emit speakingChanged(speaking);
-    }
-}
-
-void ReadingAloud::pause()
-{
-    if (!m_Reading) {
-        tell(tr("Nothing is being read aloud."));
-        return;
-    }
-    m_Paused = !m_Paused;
-    if (m_Paused) {
-        m_StartWatch->stop();
-        m_Engine->stop();
-        tell(tr("Reading paused"));
-        // Left until later, the sleep timer's end comes now.
-        if (m_SleepDue)
-            stopBecause(tr("Reading aloud stopped: the sleep timer ran out."));
-        return;
-    }
-    m_Interruptions = 0;
-    showStatus();
-    sayFrom(m_Resume);
-}
-
-void ReadingAloud::changeSpeed(int p_Steps)
-{
-    const int speed = p_Steps == 0
-                          ? NormalSpeed
-                          : qBound(SlowestSpeed, m_Speed + p_Steps * SpeedStep, FastestSpeed);
-    const bool atLimit = p_Steps != 0 && speed == m_Speed;
-    m_Speed = speed;
-    if (atLimit && p_Steps > 0)
-        tell(tr("Speed %1 %, the fastest").arg(speed));
-    else if (atLimit)
-        tell(tr("Speed %1 %, the slowest").arg(speed));
+    if (m_Session->isReading())
+        m_Session->stopByReader();
+    else if (m_MenuVerse)
+        m_Session->start(m_MenuVerse, m_MenuEnd);
     else
-        tell(tr("Speed %1 %").arg(speed));
-    if (!m_Reading || m_Paused || atLimit)
-        return;
-    // A screen reader speaking the new speed cuts the verse off; that is not the other speech
-    // that the reading gives way to.
-    m_Interruptions = -1;
-    // Where the engine tells the words, the new speed starts at the word being said; elsewhere
-    // with the next verse.
-    if (m_Resume > m_From)
-        sayFrom(m_Resume);
+        m_Session->startFromShown();
+}
+
+int ReadingAloud::mostEntries(const QMenu* p_Menu)
+{
+    const QWidget* shown = p_Menu->parentWidget() ? p_Menu->parentWidget()->window() : p_Menu;
+    QScreen* screen = shown->windowHandle() ? shown->windowHandle()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return MostMenuEntries;
+    QStyleOptionMenuItem option;
+    option.initFrom(p_Menu);
+    option.menuItemType = QStyleOptionMenuItem::Normal;
+    option.checkType = QStyleOptionMenuItem::NonExclusive;
+    option.text = QStringLiteral("Xg");
+    QStyle* style = p_Menu->style();
+    const int line =
+        std::max(1, style
+                        ->sizeFromContents(QStyle::CT_MenuItem, &option,
+                                           QSize(0, p_Menu->fontMetrics().height()), p_Menu)
+                        .height());
+    const int frame = 2 * (style->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, p_Menu) +
+                           style->pixelMetric(QStyle::PM_MenuVMargin, nullptr, p_Menu));
+    // A line to spare for a separator and the screen's own rounding.
+    const int fits = (screen->availableGeometry().height() - frame) / line - 1;
+    return qBound(8, fits, MostMenuEntries);
 }
 
 void ReadingAloud::fillVoices(QMenu* p_Menu)
 {
     p_Menu->clear();
-    delete m_VoiceGroup;
-    m_VoiceGroup = new QActionGroup(this);
+    qDeleteAll(p_Menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
     const QString chosen = m_Engine->voice();
-    auto add = [this, &chosen](QMenu* p_To, const QString& p_Id, const QString& p_Name) {
-        QAction* action = p_To->addAction(p_Name);
-        action->setCheckable(true);
-        action->setChecked(p_Id == chosen);
-        m_VoiceGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, p_Id, p_Name]() {
-            m_Engine->setVoice(p_Id);
-            //: %1 is the voice's name; it speaks from the next verse on.
-            tell(tr("Voice %1").arg(p_Name));
-        });
-    };
-    add(p_Menu, QString(), tr("Default Voice"));
-    // The text's language first; voices whose language the engine does not tell beneath them,
-    // since they may speak it; the others in a menu of their own.
-    QList<SpeechEngine::Voice> text, unknown, others;
-    for (const SpeechEngine::Voice& voice : m_Engine->voices()) {
-        const bool english = voice.language.startsWith(QLatin1String("en"), Qt::CaseInsensitive);
-        (english ? text : voice.language.isEmpty() ? unknown : others).append(voice);
-    }
-    const auto byName = [](const SpeechEngine::Voice& p_A, const SpeechEngine::Voice& p_B) {
-        return std::make_tuple(p_A.language, p_A.name) < std::make_tuple(p_B.language, p_B.name);
-    };
-    for (QList<SpeechEngine::Voice>* voices : {&text, &unknown, &others})
-        std::sort(voices->begin(), voices->end(), byName);
-    for (const SpeechEngine::Voice& voice : text + unknown)
-        add(p_Menu, voice.id, voice.name);
-    if (!others.isEmpty()) {
-        QMenu* more = p_Menu->addMenu(tr("Other Languages"));
-        for (const SpeechEngine::Voice& voice : others)
-            add(more, voice.id, tr("%1 (%2)").arg(voice.name, voice.language));
-    }
+    QAction* standard = p_Menu->addAction(tr("Default Voice"));
+    standard->setCheckable(true);
+    standard->setChecked(chosen.isEmpty());
+    connect(standard, &QAction::triggered, m_Session,
+            [this]() { m_Session->chooseVoice(QString(), tr("Default Voice")); });
+
     // Why there are no others, or not all, where the engine knows: shown in the menu, not only
     // told when reading is tried.
     QString trouble = m_Engine->voicesTrouble();
     if (!m_Engine->isAvailable())
         trouble = m_Engine->unavailableReason();
+    const QList<SpeechEngine::Voice> voices = m_Engine->voices();
+    if (trouble.isEmpty() && voices.isEmpty())
+        trouble = tr("The voice lists no others");
+    m_Voices = VoiceChoice::arrange(voices, chosen, mostEntries(p_Menu), trouble.isEmpty() ? 1 : 2);
+    fillVoiceEntries(p_Menu, m_Voices);
     if (!trouble.isEmpty())
         p_Menu->addAction(trouble)->setEnabled(false);
-    else if (text.isEmpty() && unknown.isEmpty() && others.isEmpty())
-        p_Menu->addAction(tr("The voice lists no others"))->setEnabled(false);
 }
 
-void ReadingAloud::setSleep(int p_Minutes)
+// Each group's menu is filled as it opens: a real voice list makes thousands of entries, of
+// which a reader opens a few.
+void ReadingAloud::fillVoiceEntries(QMenu* p_Menu, const QList<VoiceEntry>& p_Entries)
 {
-    m_SleepDue = false;
-    for (QAction* action : m_SleepGroup->actions()) {
-        if (action->data().toInt() == p_Minutes)
-            action->setChecked(true);
-    }
-    if (p_Minutes == 0) {
-        if (m_Sleep->isActive()) {
-            m_Sleep->stop();
-            tell(tr("Sleep timer off"));
+    for (const VoiceEntry& entry : p_Entries) {
+        if (entry.isVoice) {
+            QAction* action = p_Menu->addAction(entry.title);
+            action->setCheckable(true);
+            action->setChecked(entry.current);
+            const QString id = entry.id;
+            const QString name = entry.name;
+            connect(action, &QAction::triggered, m_Session,
+                    [this, id, name]() { m_Session->chooseVoice(id, name); });
+            continue;
         }
-        return;
-    }
-    m_Sleep->start(p_Minutes * s_Minute);
-    tell(tr("Reading aloud stops in %n minutes, at the end of a verse.", nullptr, p_Minutes));
-}
-
-void ReadingAloud::setShownChapter(const BibleElement* p_Chapter)
-{
-    m_ShownChapter = p_Chapter;
-}
-
-void ReadingAloud::setShownVerse(const BibleElement* p_Verse)
-{
-    m_Shown = p_Verse;
-    m_ShownChapter = nullptr;
-    if (m_Reading)
-        m_GoOn->start();
-}
-
-void ReadingAloud::goOnFromShown()
-{
-    if (!m_Reading || !m_Shown || m_Shown == m_Verse)
-        return;
-    const ReadingPlace place = m_Order.placeOf(m_Shown);
-    if (place.hasVerse()) {
-        m_Place = place;
-        m_Interruptions = 0;
-        // A passage's end stays while the reading is still within the passage; past its end it
-        // reads on.
-        const auto order = [](const ReadingPlace& p_Place) {
-            return std::make_tuple(p_Place.book, p_Place.chapter, p_Place.verse);
-        };
-        if (m_End.hasVerse() && order(m_End) < order(place))
-            m_End = ReadingPlace();
-        // The listener is told where the reading has gone.
-        m_Lead = spokenName(m_Shown);
-        read();
+        auto* group = new QMenu(entry.title, p_Menu);
+        // The group that holds the voice chosen is marked too, so that the way to it shows.
+        QAction* opens = p_Menu->addMenu(group);
+        opens->setCheckable(entry.current);
+        opens->setChecked(entry.current);
+        const QList<VoiceEntry> entries = entry.entries;
+        connect(group, &QMenu::aboutToShow, this, [this, group, entries]() {
+            group->clear();
+            qDeleteAll(group->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
+            fillVoiceEntries(group, entries);
+        });
     }
 }
 
 void ReadingAloud::addTo(QMenu* p_Menu, const BibleElement* p_Verse, const BibleElement* p_End)
 {
-    if (!m_Reading && !p_Verse)
+    if (!m_Session->isReading() && !p_Verse)
         return;
     p_Menu->addSeparator();
     p_Menu->addAction(m_ReadAction);
@@ -518,175 +396,7 @@ void ReadingAloud::addTo(QMenu* p_Menu, const BibleElement* p_Verse, const Bible
             m_ReadAction->setStatusTip(QString());
         }
     });
-    if (m_Reading)
+    if (m_Session->isReading())
         p_Menu->addAction(m_PauseAction);
     p_Menu->addMenu(m_Options);
-}
-
-// The verse at m_Place is shown and said: at a chapter's first verse after the chapter's name,
-// at a verse the reader opened after its reference.
-void ReadingAloud::read()
-{
-    m_Verse = m_Order.verseAt(m_Place);
-    if (!m_Verse) {
-        stop();
-        return;
-    }
-    const BibleElement* chapter = m_Place.verse == 0 ? m_Verse->getParent() : nullptr;
-    m_Spoken = spokenText(m_Verse, m_Lead.isEmpty() ? chapter : nullptr);
-    if (!m_Lead.isEmpty())
-        m_Spoken = tr("%1. %2").arg(m_Lead, m_Spoken);
-    m_TextStart = m_Spoken.size() - spokenText(m_Verse, nullptr).size();
-    m_Lead.clear();
-    m_From = 0;
-    m_Resume = 0;
-    emit reached(m_Place.book, m_Verse);
-    // Showing the verse may have ended the reading (the window's own doing).
-    if (m_Reading && !m_Paused)
-        sayFrom(0);
-}
-
-// The verse being read is said from p_Position of what is said for it, at the speed chosen.
-void ReadingAloud::sayFrom(int p_Position)
-{
-    m_From = qBound(0, p_Position, int(m_Spoken.size()));
-    m_Resume = m_From;
-    m_Begun = false;
-    m_Engine->setRate(m_Speed);
-    // Watched from now: an engine may begin within say().
-    m_StartWatch->start(s_Patience);
-    m_Engine->say(m_Spoken.mid(m_From));
-}
-
-// The engine could not apply a setting asked for (the voice, the speed) and reads on without it.
-void ReadingAloud::refused(const QString& p_Why)
-{
-    m_Refusal = p_Why;
-    tell(p_Why);
-}
-
-void ReadingAloud::begun()
-{
-    m_Begun = true;
-    m_StartWatch->stop();
-}
-
-void ReadingAloud::wordReached(int p_Position)
-{
-    if (!m_Reading || m_Paused)
-        return;
-    m_StartWatch->stop();
-    m_Resume = qBound(m_From, m_From + p_Position, int(m_Spoken.size()));
-    markWord(m_Resume);
-}
-
-// What is said for a verse has its words in the order of the verse's text, each one whole (a
-// line's end becomes a space, or a comma after the line's last word): the n-th word said after
-// the chapter's name or reference is the n-th word of the text.
-void ReadingAloud::markWord(int p_Position)
-{
-    if (!m_MarkWords || !m_Verse || p_Position < m_TextStart) {
-        emit wordBeingRead(m_Verse, -1, 0);
-        return;
-    }
-    auto startsWord = [](const QString& p_Text, int p_At) {
-        return !p_Text.at(p_At).isSpace() && (p_At == 0 || p_Text.at(p_At - 1).isSpace());
-    };
-    int words = 0;
-    for (int i = m_TextStart; i <= p_Position && i < m_Spoken.size(); ++i)
-        words += startsWord(m_Spoken, i) ? 1 : 0;
-    const QString text = m_Verse->textCount() > 0 ? m_Verse->getText(0) : QString();
-    for (int i = 0; i < text.size(); ++i) {
-        if (!startsWord(text, i) || --words > 0)
-            continue;
-        int end = i;
-        while (end < text.size() && !text.at(end).isSpace())
-            ++end;
-        emit wordBeingRead(m_Verse, i, end - i);
-        return;
-    }
-    emit wordBeingRead(m_Verse, -1, 0);
-}
-
-void ReadingAloud::didNotStart()
-{
-    if (!m_Reading || m_Paused)
-        return;
-    //: %1 is the number of seconds waited.
-    stopBecause(tr("The voice did not start: nothing was heard of it %1 seconds after it was "
-                   "asked to speak, and reading aloud has stopped. Its sound output may have "
-                   "failed.")
-                    .arg(s_Patience / 1000.0));
-}
-
-void ReadingAloud::finished()
-{
-    if (!m_Reading || m_Paused)
-        return;
-    m_StartWatch->stop();
-    if (m_SleepDue) {
-        stopBecause(tr("Reading aloud stopped: the sleep timer ran out."));
-        return;
-    }
-    const ReadingPlace next = m_Order.nextVerse(m_Place);
-    if (!next.isValid()) {
-        stopBecause(tr("Reading aloud has come to the end of the text."));
-        return;
-    }
-    if (m_End.hasVerse() && m_Place == m_End) {
-        stopBecause(tr("Reading aloud has come to the end of the passage."));
-        return;
-    }
-    if (m_ChapterEnd && (next.book != m_Place.book || next.chapter != m_Place.chapter)) {
-        stopBecause(tr("Reading aloud stopped at the end of the chapter."));
-        return;
-    }
-    m_Place = next;
-    m_Interruptions = 0;
-    read();
-}
-
-void ReadingAloud::interrupted()
-{
-    if (!m_Reading || m_Paused)
-        return;
-    m_StartWatch->stop();
-    // Cut off after words were heard, the reading made headway: only cuts in a row with nothing
-    // heard in between count.
-    if (m_Resume > m_From)
-        m_Interruptions = qMin(m_Interruptions, 0);
-    // Cut off before it began, the utterance was still waiting behind the other speech (a screen
-    // reader says several things in a row when a menu closes): that is no cut to give way to.
-    if (m_Begun && ++m_Interruptions >= MostInterruptions) {
-        stopBecause(tr("Reading aloud stopped: other speech kept cutting it off."));
-        return;
-    }
-    // It goes on from the word where it was cut off, or the verse's start.
-    sayFrom(m_Resume);
-}
-
-void ReadingAloud::engineChanged()
-{
-    if (m_Reading && !m_Engine->isAvailable())
-        stopBecause(m_Engine->unavailableReason());
-}
-
-QString ReadingAloud::spokenText(const BibleElement* p_Verse, const BibleElement* p_Chapter)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
-    const QString text = p_Verse->textCount() > 0 ? p_Verse->getText(0) : QString();
-    QString spoken;
-    for (const QString& part : text.split(lineBreak, Qt::SkipEmptyParts)) {
-        const QString line = part.trimmed();
-        if (line.isEmpty())
-            continue;
-        // A line of poetry (or a psalm's title, a speaker's name) that ends in no punctuation of
-        // its own is followed by a comma, which every voice takes as a short pause.
-        if (!spoken.isEmpty())
-            spoken += spoken.back().isPunct() ? QStringLiteral(" ") : QStringLiteral(", ");
-        spoken += line;
-    }
-    if (p_Chapter)
-        spoken = tr("%1. %2").arg(spokenName(p_Chapter), spoken);
-    return spoken;
 }

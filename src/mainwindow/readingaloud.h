@@ -3,7 +3,9 @@
 
 #include "bibleelement.h"
 #include "readingorder.h"
+#include "voicechoice.h"
 
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
@@ -14,8 +16,8 @@
 class QAction;
 class QActionGroup;
 class QMenu;
-class QTimer;
 class QWidget;
+class ReadingSession;
 class SpeechEngine;
 
 // Reading aloud: the text spoken verse after verse, from a verse the reader chooses, on across
@@ -23,13 +25,17 @@ class SpeechEngine;
 // verse of a chapter the chapter's name is read first, as a reading is announced. The window
 // shows the verse being read, and a verse the reader opens meanwhile is where the reading goes
 // on from. Ctrl+Shift+U (the key of the most common browser's read-aloud) and the context menus
-// start and stop it; Escape stops it before doing anything else.
+// start and stop it; Escape stops it before doing anything else, but for an Escape just after
+// one that closed a menu.
 //
 // Beside that, the reader can pause and resume (from the word where the voice stopped, where the
 // engine tells the words, else from the start of the verse), make the voice faster or slower,
 // have the reading stop at the end of the chapter or after a while (a sleep timer), each through
 // a named action of the window that its keys and menus share. Whatever keeps the voice from
 // speaking is said, and shown on the window's status line as well.
+//
+// This is the window's side of it, the commands, keys and menus; what is read, where it stops
+// and what failed is a ReadingSession's, which knows no widget.
 class ReadingAloud : public QObject
 {
     Q_OBJECT
@@ -53,10 +59,12 @@ public:
     static void setMinute(int p_Milliseconds);
 
     SpeechEngine* engine() const { return m_Engine; }
-    bool isReading() const { return m_Reading; }
-    bool isPaused() const { return m_Paused; }
+    // What is read and how, which these commands and menus drive.
+    ReadingSession* session() const { return m_Session; }
+    bool isReading() const;
+    bool isPaused() const;
     // The speaking rate, in percent of the voice's normal one.
-    int speed() const { return m_Speed; }
+    int speed() const;
 
     // Reads from p_Verse on; with p_End, to the end of that verse and no further.
     void start(const BibleElement* p_Verse, const BibleElement* p_End = nullptr);
@@ -92,7 +100,7 @@ signals:
     // Whether the program's voice is reading: reading and not paused.
     void speakingChanged(bool p_Speaking);
     // What the window's status line is to show: that it is reading and how to stop, that it is
-    // paused, or why it could not read; empty: nothing.
+    // paused, the sleep timer's time left, or why it could not read; empty: nothing.
     void statusChanged(const QString& p_Status);
 
 protected:
@@ -101,76 +109,32 @@ protected:
 private:
     void makeCommands(QWidget* p_Window);
     void toggle();
-    void goOnFromShown();
-    void read();
-    void sayFrom(int p_Position);
-    void finished();
-    void interrupted();
-    void engineChanged();
-    void begun();
-    void refused(const QString& p_Why);
-    void wordReached(int p_Position);
-    // Tells which word of the verse's text the voice is at, from its place in what is said.
-    void markWord(int p_Position);
-    void didNotStart();
-    void setSleep(int p_Minutes);
+    // Escape stops the reading, unless it comes just after an Escape that closed a menu: one
+    // Escape too many after leaving a menu (the reader counting the menus wrong) stops nothing.
+    void escape();
     void fillVoices(QMenu* p_Menu);
-    void stopByReader();
-    // Stops and tells why, on the status line too.
-    void stopBecause(const QString& p_Why);
-    void tell(const QString& p_Message);
-    void showStatus();
+    void fillVoiceEntries(QMenu* p_Menu, const QList<VoiceEntry>& p_Entries);
+    // How many entries a menu on p_Menu's screen can show without scrolling, at most 40.
+    static int mostEntries(const QMenu* p_Menu);
 
-    const ReadingOrder& m_Order;
-    const BibleElement* m_Shown = nullptr;
+    ReadingSession* m_Session = nullptr;
     // The place of the menu open, which read_aloud_action starts from while it is open.
     const BibleElement* m_MenuVerse = nullptr;
     const BibleElement* m_MenuEnd = nullptr;
-    const BibleElement* m_ShownChapter = nullptr;
-    // Where a passage's reading ends; invalid: it reads on to the end of the text.
-    ReadingPlace m_End;
     QAction* m_ReadAction = nullptr;
     QAction* m_StopAction = nullptr;
-    // Goes on from the verse shown once the change that showed it is complete.
-    QTimer* m_GoOn = nullptr;
     QPointer<QWidget> m_Window;
     SpeechEngine* m_Engine = nullptr;
     bool m_Prepared = false;
-    bool m_Reading = false;
-    ReadingPlace m_Place;
-    BibleElement* m_Verse = nullptr;
-    // How often the verse being read has been cut off by other speech and read again.
-    int m_Interruptions = 0;
-    // Whether the engine has begun the utterance being spoken.
-    bool m_Begun = false;
-    bool m_Paused = false;
-    bool m_Speaking = false;
-    // What is said for the verse being read, where in it the utterance being spoken starts,
-    // and where it is to go on from when cut off or paused: the last word heard, else the
-    // utterance's start.
-    QString m_Spoken;
-    int m_From = 0;
-    int m_Resume = 0;
-    // Where the verse's own text starts in what is said (after its chapter's name or reference).
-    int m_TextStart = 0;
-    bool m_MarkWords = true;
-    // Said before the next verse's text, in place of its chapter's name: the reference of a
-    // verse the reader opened while reading.
-    QString m_Lead;
-    int m_Speed = 100;
-    bool m_ChapterEnd = false;
-    // The sleep timer, and whether it has run out (the reading then stops at the verse's end).
-    QTimer* m_Sleep = nullptr;
-    bool m_SleepDue = false;
-    QTimer* m_StartWatch = nullptr;
-    QString m_LastMessage;
-    // What the engine last refused to apply, since the reading started.
-    QString m_Refusal;
+    // When an Escape last closed a menu.
+    QElapsedTimer m_MenuEscape;
+    // The voices as the voice menu shows them, filled each time it opens; its submenus fill
+    // themselves from it as they open.
+    QList<VoiceEntry> m_Voices;
 
     QAction* m_PauseAction = nullptr;
     QAction* m_ChapterEndAction = nullptr;
     QActionGroup* m_SleepGroup = nullptr;
-    QPointer<QActionGroup> m_VoiceGroup;
     QMenu* m_Options = nullptr;
 };
 
