@@ -42,32 +42,6 @@ struct PatternToken
     bool exact = true;
 };
 
-// A class in brackets as the engine reads it: where it ends and which of its elements are the
-// ends of a range.
-struct BracketClass
-{
-    struct Element
-    {
-        int start = 0;
-        int length = 0;
-        bool escaped = false;
-        bool inRange = false;
-    };
-    // One past the closing ']', or -1 when the class is never closed.
-    int end = -1;
-    bool negated = false;
-    QVector<Element> elements;
-};
-
-// Reads the class that opens with the '[' at p_Open: a ']' right after the '[' (or "[^") is
-// one of its characters, a '-' between two characters makes a range, escapes read as the engine
-// reads them.
-BracketClass readClass(const QString& p_Pattern, int p_Open);
-
-// A character that stands for itself in a pattern and on which both of the regular-expression
-// engine's case-insensitive comparisons agree.
-bool isPlainLiteral(QChar p_Char);
-
 // Splits p_Pattern into tokens from the left. If the scan stops early, the last token is Unknown,
 // or Alternation when a '|' is still to come; nothing after it is looked at.
 QVector<PatternToken> scanPattern(const QString& p_Pattern);
