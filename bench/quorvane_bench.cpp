@@ -1,7 +1,7 @@
 // Benchmarks of start-up, reading, stepping and the word search, each next to a floor measured in
 // the same run: what the same work costs when nothing is built around it.
 #include "bibleelement.h"
-#include "engineexpression.h"
+#include "compiledexpression.h"
 #include "mainwindow.h"
 #include "qtcompat.h"
 #include "readingaloud.h"

@@ -1,6 +1,6 @@
 #include "versematcher.h"
 
-#include "engineexpression.h"
+#include "compiledexpression.h"
 
 #include <QRegExp>
 #include <QStringList>
