@@ -5,9 +5,9 @@
 #include <QString>
 #include <QVector>
 
-// One piece of a regular expression as the query planner sees it. The scanner follows only as
-// much of the syntax as finding required literals needs; anything else is Unknown, and the scan
-// ends there.
+// One piece of a regular expression as the query planner sees it, made of the symbols
+// PatternReader reads. The scanner follows only as much of the syntax as finding required
+// literals needs; anything else is Unknown, and the scan ends there.
 struct PatternToken
 {
     enum Kind {
@@ -26,8 +26,10 @@ struct PatternToken
         // A '|' outside any group; also where the scan stops with a '|' still to come, which
         // might be one.
         Alternation,
-        // What the scanner does not follow: a class in brackets, a back-reference, an unclosed
-        // group or brace, a stray closing bracket.
+        // What the scanner does not follow: a class in brackets other than one of quotation
+        // marks, an escaped letter or digit (a character by its code included), a
+        // back-reference, an unclosed group, and what the engine finds invalid (a count it
+        // cannot read, a stray closing bracket).
         Unknown
     };
 

@@ -18,7 +18,7 @@ class QSocketNotifier;
 // reading long texts, which a screen reader's messages interrupt at once.
 //
 // Nothing here ever waits for the server on the window's thread: connecting (which may start
-// the server, about two seconds), speaking and cancelling run on a thread of the connection's
+// the server, and that takes a while), speaking and cancelling run on a thread of the connection's
 // own, and the library's notifications arrive on its thread; both hand their results to the
 // window's thread as calls in a queue of the connection's, for which its event loop is woken.
 class SpeechDispatcherEngine : public SpeechEngine
