@@ -57,6 +57,13 @@ QString matchingPattern(const QString& p_Typed)
 {
     QString out;
     out.reserve(p_Typed.size() + p_Typed.size() / 4);
+    // What the rule leaves as it stands is copied in runs, up to what it changes.
+    int copied = 0;
+    auto change = [&](int p_From, int p_To, const QString& p_Instead) {
+        out.append(p_Typed.constData() + copied, p_From - copied);
+        out += p_Instead;
+        copied = p_To;
+    };
     PatternReader reader(p_Typed);
     for (PatternSymbol symbol = reader.next(); symbol.kind != PatternSymbol::End;
          symbol = reader.next()) {
@@ -65,36 +72,34 @@ QString matchingPattern(const QString& p_Typed)
         if (symbol.kind == PatternSymbol::Literal && symbol.escape == 0) {
             switch (symbol.value) {
             case '\'':
-                out += QStringLiteral("['") + LeftSingle + RightSingle + QLatin1Char(']');
-                continue;
+                change(symbol.start, symbol.end,
+                       QStringLiteral("['") + LeftSingle + RightSingle + QLatin1Char(']'));
+                break;
             case '"':
-                out += QStringLiteral("[\"") + LeftDouble + RightDouble + QLatin1Char(']');
-                continue;
+                change(symbol.start, symbol.end,
+                       QStringLiteral("[\"") + LeftDouble + RightDouble + QLatin1Char(']'));
+                break;
             case ' ':
                 // A quantifier takes the whole run: the group keeps "\s+*" from being read as
                 // two.
-                out += reader.peek().kind == PatternSymbol::Quantifier ? QStringLiteral("(?:\\s+)")
-                                                                       : QStringLiteral("\\s+");
-                continue;
+                change(symbol.start, symbol.end,
+                       reader.peek().kind == PatternSymbol::Quantifier ? QStringLiteral("(?:\\s+)")
+                                                                       : QStringLiteral("\\s+"));
+                break;
             default:
                 break;
             }
         } else if (symbol.kind == PatternSymbol::Class && symbol.characters.bracketed) {
-            int copied = symbol.start;
             for (const PatternClass::Element& element : symbol.characters.elements) {
                 if (element.escaped || element.inRange)
                     continue;
                 const QString addition = classAddition(QChar(element.character));
-                if (addition.isEmpty())
-                    continue;
-                out.append(p_Typed.constData() + copied, element.start + 1 - copied);
-                out += addition;
-                copied = element.start + 1;
+                // The character stays, and what it adds follows it.
+                if (!addition.isEmpty())
+                    change(element.start + 1, element.start + 1, addition);
             }
-            out.append(p_Typed.constData() + copied, symbol.end - copied);
-            continue;
         }
-        out.append(p_Typed.constData() + symbol.start, symbol.end - symbol.start);
     }
+    out.append(p_Typed.constData() + copied, p_Typed.size() - copied);
     return out;
 }

@@ -103,17 +103,31 @@ public:
     // unbounded.
     static constexpr int InfiniteRepeat = 1025;
 
-    explicit PatternReader(QString p_Pattern) : m_Pattern(std::move(p_Pattern)) {}
+    explicit PatternReader(QString p_Pattern)
+        : m_Pattern(std::move(p_Pattern)), m_Units(m_Pattern.constData()), m_Size(m_Pattern.size())
+    {
+    }
+    PatternReader(const PatternReader&) = delete;
+    PatternReader& operator=(const PatternReader&) = delete;
 
     // The next symbol; End at the end of the pattern, and after it.
     PatternSymbol next();
     // The next symbol, without reading past it.
-    PatternSymbol peek() const { return PatternReader(*this).next(); }
+    PatternSymbol peek()
+    {
+        const int at = m_Position;
+        PatternSymbol symbol = next();
+        m_Position = at;
+        return symbol;
+    }
+    // Where the next symbol starts; seek() reads on from a place position() gave.
+    int position() const { return m_Position; }
+    void seek(int p_Position) { m_Position = p_Position; }
     // Every symbol, End left out.
     static QVector<PatternSymbol> read(const QString& p_Pattern);
 
 private:
-    int unit(int p_At) const { return p_At < m_Pattern.size() ? m_Pattern.at(p_At).unicode() : -1; }
+    int unit(int p_At) const { return p_At < m_Size ? m_Units[p_At].unicode() : -1; }
     // The escape whose letter stands at m_Position (the backslash already read).
     void readEscape(PatternSymbol& p_Symbol, bool p_InClass);
     void readCount(PatternSymbol& p_Symbol);
@@ -121,6 +135,8 @@ private:
     void readBracket(PatternSymbol& p_Symbol);
 
     QString m_Pattern;
+    const QChar* m_Units;
+    int m_Size;
     int m_Position = 0;
 };
 

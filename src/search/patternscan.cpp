@@ -4,8 +4,6 @@
 #include "patternreader.h"
 #include "verseindex.h"
 
-#include <algorithm>
-
 namespace {
 
 PatternToken token(PatternToken::Kind p_Kind, QChar p_Character = QChar(), bool p_Exact = true)
@@ -69,24 +67,26 @@ bool isPlainLiteral(QChar p_Char)
 QVector<PatternToken> scanPattern(const QString& p_Pattern)
 {
     QVector<PatternToken> tokens;
-    const QVector<PatternSymbol> symbols = PatternReader::read(p_Pattern);
-    const int count = symbols.size();
+    PatternReader reader(p_Pattern);
     // Where the scan cannot follow the pattern, a '|' anywhere in the rest might stand outside
     // every group, and then it is one.
-    auto stop = [&](int p_At) {
-        const bool bar =
-            std::any_of(symbols.cbegin() + p_At, symbols.cend(), [](const PatternSymbol& p_Symbol) {
-                return p_Symbol.kind == PatternSymbol::Bar;
-            });
-        tokens.append(token(bar ? PatternToken::Alternation : PatternToken::Unknown));
+    auto stop = [&tokens, &reader](int p_At) {
+        reader.seek(p_At);
+        PatternSymbol::Kind kind;
+        do
+            kind = reader.next().kind;
+        while (kind != PatternSymbol::End && kind != PatternSymbol::Bar);
+        tokens.append(
+            token(kind == PatternSymbol::Bar ? PatternToken::Alternation : PatternToken::Unknown));
+        return tokens;
     };
-    auto kindAt = [&](int p_At) {
-        return p_At < count ? symbols.at(p_At).kind : PatternSymbol::End;
-    };
-    int s = 0;
-    while (s < count) {
-        const PatternSymbol& symbol = symbols.at(s);
+    for (;;) {
+        // Where the symbol starts, for a stop there.
+        const int at = reader.position();
+        const PatternSymbol symbol = reader.next();
         switch (symbol.kind) {
+        case PatternSymbol::End:
+            return tokens;
         case PatternSymbol::Literal: {
             const QChar c(ushort(symbol.value));
             const bool itself = symbol.escape == 0 || symbol.escape == symbol.value;
@@ -104,10 +104,8 @@ QVector<PatternToken> scanPattern(const QString& p_Pattern)
                 tokens.append(token(PatternToken::OtherCharacter));
             } else {
                 // An escaped letter or digit, or a character written by its code.
-                stop(s);
-                return tokens;
+                return stop(at);
             }
-            ++s;
             break;
         }
         case PatternSymbol::Class: {
@@ -115,23 +113,24 @@ QVector<PatternToken> scanPattern(const QString& p_Pattern)
             if (characters.bracketed) {
                 QChar fold;
                 bool exact = false;
-                if (!quoteClass(characters, &fold, &exact)) {
-                    stop(s);
-                    return tokens;
-                }
+                if (!quoteClass(characters, &fold, &exact))
+                    return stop(at);
                 tokens.append(token(PatternToken::Literal, fold, exact));
-            } else if (characters.escapes == SpaceEscape && !characters.negated &&
-                       kindAt(s + 1) == PatternSymbol::Quantifier && symbols.at(s + 1).least == 1 &&
-                       symbols.at(s + 1).most == PatternReader::InfiniteRepeat &&
-                       kindAt(s + 2) != PatternSymbol::Quantifier) {
+                break;
+            }
+            const int after = reader.position();
+            const PatternSymbol loop = reader.next();
+            if (characters.escapes == SpaceEscape && !characters.negated &&
+                loop.kind == PatternSymbol::Quantifier && loop.least == 1 &&
+                loop.most == PatternReader::InfiniteRepeat &&
+                reader.peek().kind != PatternSymbol::Quantifier) {
                 // A run of white space: one space in the lower-cased texts.
                 tokens.append(token(PatternToken::Literal, QLatin1Char(' ')));
-                ++s;
             } else {
+                reader.seek(after);
                 // '.' or a class escape.
                 tokens.append(token(PatternToken::OtherCharacter));
             }
-            ++s;
             break;
         }
         case PatternSymbol::Caret:
@@ -139,12 +138,11 @@ QVector<PatternToken> scanPattern(const QString& p_Pattern)
         case PatternSymbol::WordBoundary:
         case PatternSymbol::NonWordBoundary:
             tokens.append(token(PatternToken::Anchor));
-            ++s;
             break;
         case PatternSymbol::Quantifier:
             // A run of them is one: what the first follows may occur any number of times.
-            while (kindAt(s) == PatternSymbol::Quantifier)
-                ++s;
+            while (reader.peek().kind == PatternSymbol::Quantifier)
+                reader.next();
             tokens.append(token(PatternToken::Quantifier));
             break;
         case PatternSymbol::Group:
@@ -152,30 +150,24 @@ QVector<PatternToken> scanPattern(const QString& p_Pattern)
         case PatternSymbol::LookAhead:
         case PatternSymbol::NegativeLookAhead: {
             // Taken whole: to the ')' that closes it.
-            const int open = s;
-            int depth = 0;
-            do {
-                depth += symbols.at(s).opensGroup()                        ? 1
-                         : symbols.at(s).kind == PatternSymbol::CloseGroup ? -1
-                                                                           : 0;
-                ++s;
-            } while (depth > 0 && s < count);
-            if (depth > 0) {
-                stop(open);
-                return tokens;
+            int depth = 1;
+            while (depth > 0) {
+                const PatternSymbol inside = reader.next();
+                if (inside.kind == PatternSymbol::End)
+                    return stop(at);
+                depth += inside.opensGroup()                        ? 1
+                         : inside.kind == PatternSymbol::CloseGroup ? -1
+                                                                    : 0;
             }
             tokens.append(token(PatternToken::Group));
             break;
         }
         case PatternSymbol::Bar:
             tokens.append(token(PatternToken::Alternation));
-            ++s;
             break;
         default:
             // A back-reference, a stray ')' or what the engine finds invalid.
-            stop(s);
-            return tokens;
+            return stop(at);
         }
     }
-    return tokens;
 }
