@@ -1,12 +1,14 @@
 // Benchmarks of start-up, reading, stepping and the word search, each next to a floor measured in
 // the same run: what the same work costs when nothing is built around it.
 #include "bibleelement.h"
-#include "engineexpression.h"
+#include "compiledexpression.h"
 #include "mainwindow.h"
+#include "matchingrule.h"
 #include "qtcompat.h"
 #include "readingaloud.h"
 #include "resulttree.h"
 #include "scripturereference.h"
+#include "searchplan.h"
 #include "searchpool.h"
 #include "systemspeechengine.h"
 #include "verseindex.h"
@@ -665,6 +667,31 @@ void BM_LongPattern(benchmark::State& p_State)
     p_State.counters["longest_wait_ms"] = longest;
 }
 
+// What the window's thread does with a pattern before its search starts: the matching rule, then
+// the plan (the planner's scan and the count of what the engine would compile), each reading the
+// pattern through the one pattern reader. The patterns of LongPattern, and the same pasted past
+// the length limit, which only the rule and the scan read whole.
+void BM_PatternPlan(benchmark::State& p_State)
+{
+    const QVector<QPair<QString, QString>> patterns = longPatterns();
+    const int index = int(p_State.range(0));
+    QPair<QString, QString> pattern;
+    if (index < patterns.size())
+        pattern = patterns.at(index);
+    else if (index == patterns.size())
+        pattern = {QStringLiteral("plain, 1 MiB"), QString(1 << 20, QLatin1Char('a'))};
+    else
+        pattern = {QStringLiteral("\"(a|b)*c.\" x 131072"),
+                   repeated(QStringLiteral("(a|b)*c."), 1 << 17)};
+    int kind = 0;
+    for (auto _ : p_State) {
+        kind = SearchPlan::make(matchingPattern(pattern.second)).kind;
+        benchmark::DoNotOptimize(kind);
+    }
+    p_State.SetLabel(pattern.first.toStdString() + ", " + std::to_string(pattern.second.size()) +
+                     " chars");
+}
+
 // A hit behind a slow pattern: the first verse matches at once, the next thirty keep the engine
 // busy some 20 ms each and do not match, the last matches again. Measures when the first hit is
 // handed out against one verse's call of the engine and the whole search.
@@ -1292,6 +1319,10 @@ void registerAll()
             ->Arg(i)
             ->Iterations(3)
             ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    for (int i = 0; i < 10; ++i)
+        benchmark::RegisterBenchmark("PatternPlan", BM_PatternPlan)
+            ->Arg(i)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("HitDelay", BM_HitDelay)
         ->Iterations(3)

@@ -4,6 +4,7 @@
 // every code unit against each class; random patterns; its bounded cache; and the matcher that
 // uses it, on verses of both kinds.
 #include "patternautomaton.h"
+#include "patternreader.h"
 #include "searchfixtures.h"
 #include "verseindex.h"
 #include "versematcher.h"
@@ -11,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QRegExp>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -173,6 +175,8 @@ private slots:
             << "\\x0041\\x0062c" << QStringList{"abc", "ABC", "a bc", "xbc"};
         QTest::newRow("octal escape") << "\\01012" << QStringList{"A2", "a2", "A3", "12"};
         QTest::newRow("escaped letter stands for itself") << "\\q\\e" << QStringList{"qe", "q"};
+        QTest::newRow("letters of the XML schema escapes stand for themselves")
+            << "\\p\\I\\c" << QStringList{"pic", "PIC", "pi", "p c"};
         QTest::newRow("dot matches a line break") << "a.b" << QStringList{"a\nb", "a b", "ab"};
         QTest::newRow("range") << "[a-c]x" << QStringList{"bx", "Cx", "dx", "-x"};
         QTest::newRow("range written backwards") << "[c-a]x" << QStringList{"bx", "dx"};
@@ -412,6 +416,28 @@ private slots:
             }
         }
         QVERIFY(taken > 3000);
+    }
+
+    // What the pattern reader finds invalid, QRegExp refuses, on the random patterns; and the
+    // automaton, which reads through it, never takes such a pattern.
+    void readerInvalidOnlyWhereQRegExpIs()
+    {
+        AutomatonGrammar grammar(20270103);
+        int invalid = 0;
+        for (int n = 0; n < 3000; ++n) {
+            const QString pattern = grammar.pattern();
+            const QVector<PatternSymbol> symbols = PatternReader::read(pattern);
+            const bool refused =
+                std::any_of(symbols.cbegin(), symbols.cend(), [](const PatternSymbol& p_Symbol) {
+                    return p_Symbol.kind == PatternSymbol::Invalid;
+                });
+            if (!refused)
+                continue;
+            ++invalid;
+            QVERIFY2(!QRegExp(pattern, Qt::CaseInsensitive).isValid(), qPrintable(pattern));
+            QVERIFY2(!PatternAutomaton::make(pattern), qPrintable(pattern));
+        }
+        QVERIFY(invalid > 100);
     }
 
     // A pattern whose deterministic automaton has more states than the cache keeps: the cache is

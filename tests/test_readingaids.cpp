@@ -1,8 +1,8 @@
 // What a reader does every day, through the real window over the whole text: going to a typed
 // reference, Return in the search field, Ctrl+F, copying, the marks in a hit shown and the size
 // of the type.
+#include "compiledexpression.h"
 #include "datafiles.h"
-#include "engineexpression.h"
 #include "resultrows.h"
 #include "resultsview.h"
 #include "searchfixtures.h"

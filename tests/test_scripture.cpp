@@ -33,8 +33,21 @@ private slots:
     void readingOrder();
 
 private:
+    // Writes p_Bytes to a file of that name in the test's folder; its path, or an empty one if
+    // it could not be written.
+    QString writeFile(const QString& p_Name, const QByteArray& p_Bytes);
+
     QTemporaryDir m_Directory;
 };
+
+QString TestScripture::writeFile(const QString& p_Name, const QByteArray& p_Bytes)
+{
+    const QString path = m_Directory.filePath(p_Name);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(p_Bytes) != p_Bytes.size())
+        return QString();
+    return path;
+}
 
 static QByteArray framed(const QByteArray& p_Xml)
 {
@@ -70,6 +83,18 @@ static QStringList describe(const QList<BibleElement*>& p_Books, int p_First)
     }
     return lines;
 }
+
+// A window over the "mini" fixture's books, and how many it had before the loader reads more.
+struct MiniWindow
+{
+    FixtureData data{QStringLiteral("mini")};
+    MainWindow window;
+    MainWindowInspector inspector{window};
+    const int before = inspector.books().size();
+
+    // Whether the fixture was there and the window loaded its books.
+    bool ready() const { return data.isValid() && before > 0; }
+};
 
 void TestScripture::loader_data()
 {
@@ -175,20 +200,15 @@ void TestScripture::loader()
     QFETCH(QString, result);
     QFETCH(QStringList, added);
 
-    FixtureData data(QStringLiteral("mini"));
-    QVERIFY(data.isValid());
-    MainWindow window;
-    MainWindowInspector inspector(window);
-    const int before = inspector.books().size();
-    QVERIFY(before > 0);
+    MiniWindow mini;
+    QVERIFY(mini.ready());
+    MainWindowInspector& inspector = mini.inspector;
+    const int before = mini.before;
     const int rowsBefore = inspector.ui()->book_box->count();
     const int currentRow = inspector.ui()->book_box->currentRow();
 
-    const QString path = m_Directory.filePath(QString::fromLatin1(QTest::currentDataTag()));
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(file);
-    out.close();
+    const QString path = writeFile(QString::fromLatin1(QTest::currentDataTag()), file);
+    QVERIFY(!path.isEmpty());
 
     const QString returned = inspector.readBookFromFile(path);
     QCOMPARE(returned.isNull(), resultIsNull);
@@ -205,13 +225,10 @@ void TestScripture::loader()
 
 void TestScripture::missingFile()
 {
-    FixtureData data(QStringLiteral("mini"));
-    MainWindow window;
-    MainWindowInspector inspector(window);
-    const int before = inspector.books().size();
-    const QString returned = inspector.readBookFromFile(m_Directory.filePath("absent.dat"));
+    MiniWindow mini;
+    const QString returned = mini.inspector.readBookFromFile(m_Directory.filePath("absent.dat"));
     QVERIFY(returned.isNull());
-    QCOMPARE(inspector.books().size(), before);
+    QCOMPARE(mini.inspector.books().size(), mini.before);
 }
 
 void TestScripture::elementsBelongToWindow()
@@ -262,22 +279,19 @@ void TestScripture::elementPlaces()
     QFETCH(QByteArray, label);
     QFETCH(int, number);
 
-    FixtureData data(QStringLiteral("mini"));
-    QVERIFY(data.isValid());
-    MainWindow window;
-    MainWindowInspector inspector(window);
-    const int before = inspector.books().size();
-    QVERIFY(before > 0);
+    MiniWindow mini;
+    QVERIFY(mini.ready());
+    MainWindowInspector& inspector = mini.inspector;
+    const int before = mini.before;
 
-    const QString path = m_Directory.filePath(QStringLiteral("places.dat"));
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(framed(document("<BOOK NAME=\"Tobit\"><CHAPTER NUMBER=\"1\">"
-                              "<VERSE NUMBER=\"1\" TEXT=\"a\"/><VERSE NUMBER=\"" +
-                              label + "\" TEXT=\"b\"/></CHAPTER><CHAPTER NUMBER=\"" + label +
-                              "\"><VERSE NUMBER=\"1\" TEXT=\"c\"/></CHAPTER></BOOK>"
-                              "<BOOK NAME=\"Jude\"/>")));
-    out.close();
+    const QString path =
+        writeFile(QStringLiteral("places.dat"),
+                  framed(document("<BOOK NAME=\"Tobit\"><CHAPTER NUMBER=\"1\">"
+                                  "<VERSE NUMBER=\"1\" TEXT=\"a\"/><VERSE NUMBER=\"" +
+                                  label + "\" TEXT=\"b\"/></CHAPTER><CHAPTER NUMBER=\"" + label +
+                                  "\"><VERSE NUMBER=\"1\" TEXT=\"c\"/></CHAPTER></BOOK>"
+                                  "<BOOK NAME=\"Jude\"/>")));
+    QVERIFY(!path.isEmpty());
     QCOMPARE(inspector.readBookFromFile(path), QStringLiteral("Jude"));
     QCOMPARE(inspector.books().size(), before + 2);
 

@@ -3,6 +3,7 @@
 // from several threads.
 #include "enginethread.h"
 #include "matchingrule.h"
+#include "patternreader.h"
 #include "searchfixtures.h"
 #include "searchplan.h"
 #include "searchpool.h"
@@ -46,6 +47,61 @@ QVector<int> collect(SearchPool& p_Pool, quint64 p_Ticket)
             QTest::qWait(2);
     }
     return hits;
+}
+
+// The symbols a pattern is read as, each written as it reads and followed by where it ends: 'A'
+// a character, [a-c\w] a class, {2,} a count, ( (?: (?= (?! ) | ^ $ \b \B as they stand, \12 a
+// back-reference and ! what QRegExp finds invalid.
+QString describe(const QString& p_Pattern)
+{
+    QStringList parts;
+    for (const PatternSymbol& symbol : PatternReader::read(p_Pattern)) {
+        QString part;
+        switch (symbol.kind) {
+        case PatternSymbol::Literal:
+            part = QLatin1Char('\'') + QChar(ushort(symbol.value)) + QLatin1Char('\'');
+            break;
+        case PatternSymbol::Class: {
+            const PatternClass& characters = symbol.characters;
+            part = characters.negated ? QStringLiteral("[^") : QStringLiteral("[");
+            for (int r = 0; r + 1 < characters.ranges.size(); r += 2) {
+                part += QChar(characters.ranges.at(r));
+                if (characters.ranges.at(r + 1) != characters.ranges.at(r))
+                    part += QLatin1Char('-') + QChar(characters.ranges.at(r + 1));
+            }
+            for (const auto& escape : {qMakePair(WordEscape, 'w'), qMakePair(NonWordEscape, 'W'),
+                                       qMakePair(SpaceEscape, 's'), qMakePair(DigitEscape, 'd')})
+                if ((characters.escapes & escape.first) != 0)
+                    part += QStringLiteral("\\") + QLatin1Char(escape.second);
+            part += QLatin1Char(']');
+            break;
+        }
+        case PatternSymbol::Quantifier:
+            part = QStringLiteral("{%1,%2}")
+                       .arg(symbol.least)
+                       .arg(symbol.most == PatternReader::InfiniteRepeat
+                                ? QString()
+                                : QString::number(symbol.most));
+            break;
+        case PatternSymbol::BackReference:
+            part = QStringLiteral("\\%1").arg(symbol.value);
+            break;
+        case PatternSymbol::Invalid:
+            part = QStringLiteral("!");
+            break;
+        default: {
+            static const QHash<int, QString> written{
+                {PatternSymbol::Caret, "^"},          {PatternSymbol::Dollar, "$"},
+                {PatternSymbol::WordBoundary, "\\b"}, {PatternSymbol::NonWordBoundary, "\\B"},
+                {PatternSymbol::Group, "("},          {PatternSymbol::NonCapturingGroup, "(?:"},
+                {PatternSymbol::LookAhead, "(?="},    {PatternSymbol::NegativeLookAhead, "(?!"},
+                {PatternSymbol::CloseGroup, ")"},     {PatternSymbol::Bar, "|"}};
+            part = written.value(symbol.kind, QStringLiteral("?"));
+        }
+        }
+        parts << part + QLatin1Char(':') + QString::number(symbol.end);
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -132,6 +188,8 @@ private slots:
             << "love([a]|b)|x" << SearchPlan::Everything << none;
         QTest::newRow("class, then alternation") << "love[a]|x" << SearchPlan::Everything << none;
         QTest::newRow("unclosed brace") << "ab{" << SearchPlan::Filtered << QStringList{"a"};
+        QTest::newRow("a count QRegExp cannot read stops the scan")
+            << "ab{1, 2}cd" << SearchPlan::Filtered << QStringList{"a"};
         QTest::newRow("invalid") << "(" << SearchPlan::Everything << none;
         QTest::newRow("escaped letter outside ASCII stops")
             << "ab\\\u0177c" << SearchPlan::Filtered << QStringList{"a"};
@@ -246,6 +304,83 @@ private slots:
         QCOMPARE(after.isValid(), before.isValid());
         if (before.isValid())
             QCOMPARE(after.captureCount(), before.captureCount());
+    }
+
+    // Each symbol of a pattern read as QRegExp's own tokenizer reads it: an escape with all its
+    // digits, a count by its digits (not to the next closing brace), a class with its ranges,
+    // the "(?" forms; and what it finds invalid, where QRegExp does.
+    void patternReader_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("symbols");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("hexadecimal escape with its digits") << "\\x0041b"
+                                                            << "'A':6 'b':7" << true;
+        QTest::newRow("four hexadecimal digits at most") << "\\x00411"
+                                                         << "'A':6 '1':7" << true;
+        QTest::newRow("octal escape") << "\\0101"
+                                      << "'A':5" << true;
+        QTest::newRow("octal escape past \\0377") << "\\0777"
+                                                  << "!:5" << false;
+        QTest::newRow("back-reference with every digit") << "(a)\\12"
+                                                         << "(:1 'a':2 ):3 \\12:6" << true;
+        QTest::newRow("escaped letters stand for themselves") << "\\p\\i\\c\\q"
+                                                              << "'p':2 'i':4 'c':6 'q':8" << true;
+        QTest::newRow("control escapes") << "\\n\\t"
+                                         << "'\n':2 '\t':4" << true;
+        QTest::newRow("count") << "a{2,3}"
+                               << "'a':1 {2,3}:6" << true;
+        QTest::newRow("count without an upper bound") << "a{2,}"
+                                                      << "'a':1 {2,}:5" << true;
+        QTest::newRow("count without a lower bound") << "a{,3}"
+                                                     << "'a':1 {0,3}:5" << true;
+        QTest::newRow("empty count") << "a{}"
+                                     << "'a':1 {0,0}:3" << true;
+        QTest::newRow("a count read by its digits, not to the next brace")
+            << "a{1, 2}b"
+            << "'a':1 !:5 '2':6 !:7 'b':8" << false;
+        QTest::newRow("count backwards") << "a{3,1}"
+                                         << "'a':1 !:6" << false;
+        QTest::newRow("count too large") << "a{1025}"
+                                         << "'a':1 !:7" << false;
+        QTest::newRow("count in digits of another script") << "a{\u0663}"
+                                                           << "'a':1 !:3 !:4" << false;
+        QTest::newRow("loops") << "a*b+c?"
+                               << "'a':1 {0,}:2 'b':3 {1,}:4 'c':5 {0,1}:6" << true;
+        QTest::newRow("closing bracket first, a range, a class escape") << "[]a-c\\w]"
+                                                                        << "[]a-c\\w]:8" << true;
+        QTest::newRow("dash before a class escape") << "[a-\\d]"
+                                                    << "[-a\\d]:6" << true;
+        QTest::newRow("escape with digits in a class") << "[\\x0041-C]"
+                                                       << "[A-C]:10" << true;
+        QTest::newRow("dot and a negated class") << ".[^ ]"
+                                                 << "[^]:1 [^ ]:5" << true;
+        QTest::newRow("boundary in a class") << "[\\b]"
+                                             << "!:4" << false;
+        QTest::newRow("class never closed") << "[ab"
+                                            << "!:3" << false;
+        QTest::newRow("groups") << "(?:a)(?=b)(?!c)"
+                                << "(?::3 'a':4 ):5 (?=:8 'b':9 ):10 (?!:13 'c':14 ):15" << true;
+        QTest::newRow("\"(?\" with anything else") << "(?<a)"
+                                                   << "!:3 'a':4 ):5" << false;
+        QTest::newRow("anchors and alternation") << "^a|\\bb\\B$"
+                                                 << "^:1 'a':2 |:3 \\b:5 'b':6 \\B:8 $:9" << true;
+        QTest::newRow("stray closing bracket") << "a]"
+                                               << "'a':1 !:2" << false;
+        QTest::newRow("stray closing brace") << "a}"
+                                             << "'a':1 !:2" << false;
+        QTest::newRow("backslash at the end") << "a\\"
+                                              << "'a':1 !:2" << false;
+    }
+
+    void patternReader()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, symbols);
+        QFETCH(bool, valid);
+        QCOMPARE(describe(pattern), symbols);
+        // The rows are QRegExp's own reading: it agrees on which are valid.
+        QCOMPARE(QRegExp(pattern, Qt::CaseInsensitive, QRegExp::RegExp).isValid(), valid);
     }
 
     // The white space that folds to a space is exactly what the engine's \s matches.
@@ -399,6 +534,9 @@ private slots:
         QTest::newRow("a class is one piece") << "[a-z{}(]{4}" << 4;
         QTest::newRow("an escaped brace repeats nothing") << "\\{4}" << 3;
         QTest::newRow("an escape is one piece") << "\\b\\w{3}" << 4;
+        QTest::newRow("an escape with digits is one piece") << "(\\x0041\\0101){3}" << 6;
+        QTest::newRow("under the bound with escapes of digits")
+            << "((\\x0041){1000}){100}" << 100000;
         QTest::newRow("nested repeats multiply") << "((ab){10}c){10}" << 210;
         QTest::newRow("at the bound") << "(a{1000}){200}" << SearchPlan::MostExpandedPieces;
         QTest::newRow("just past the bound") << "(a{1000}){200}b" << past;

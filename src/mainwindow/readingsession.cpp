@@ -14,8 +14,8 @@ namespace {
 constexpr int MostInterruptions = 3;
 
 // Whoever waits longer than this for the voice to begin hears that it did not: long enough for
-// a speech server to be started on the first utterance (about two seconds), short enough that
-// nobody sits in front of a silent program wondering.
+// a speech server to be started on the first utterance (bench/README.md, "Reading aloud"),
+// short enough that nobody sits in front of a silent program wondering.
 int s_Patience = 6000;
 int s_Minute = 60 * 1000;
 

@@ -191,8 +191,8 @@ void VerseSearch::freeItems(const QElapsedTimer& p_Clock, int p_Until, int p_Kee
     while (!m_Discarded.isEmpty() && (m_Backlog > p_Keep || p_Keep == 0) &&
            p_Clock.elapsed() < p_Until) {
         QTreeWidgetItem* item = m_Discarded.takeLast();
-        // A book goes chapter by chapter, so that no step frees thousands of items (Psalms
-        // holds 2,461 verses); a chapter goes whole.
+        // A book goes chapter by chapter, so that no step frees thousands of items (a long
+        // book holds thousands of verses); a chapter goes whole.
         if (item->childCount() > 0 && item->child(0)->childCount() > 0)
             m_Discarded += item->takeChildren();
         m_Backlog -= 1 + item->childCount();

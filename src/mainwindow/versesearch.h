@@ -21,7 +21,7 @@ class VerseIndex;
 // Fills the result tree with the hits of one search at a time, without ever holding up the
 // window for long. A plain word's answer is known before start() returns; a pattern's literals
 // and the regular-expression engine are worked through on a worker thread, whose hits arrive in
-// batches. Items are built in slices of a few milliseconds from the event loop. The trees of
+// batches. Items are built in short slices (SliceBudget) from the event loop. The trees of
 // earlier searches are taken off in one step and freed a few at a time in what is left of each
 // turn's budget, so that searches in quick succession (a fast typist, a held key, a script)
 // cannot pile them up.

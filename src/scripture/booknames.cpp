@@ -115,8 +115,9 @@ void claim(QHash<QString, int>& p_Index, const QString& p_Key, int p_Row)
 
 // Built once, on the first lookup: every folded form of the table with the row it names (or the
 // marker), and the folded names whose beginnings count. Beginnings are looked for by a scan of
-// these hundred names rather than kept: the scan costs less than a microsecond, keeping every
-// beginning would cost the first keystroke a thousand strings.
+// these hundred names rather than kept: the scan is small beside a keystroke's lookup
+// (bench/README.md, "Typed Bible references"), keeping every beginning would cost the first
+// keystroke a thousand strings.
 struct BookNameIndex
 {
     struct Name

@@ -1,6 +1,6 @@
 #include "matchfinder.h"
 
-#include "engineexpression.h"
+#include "compiledexpression.h"
 #include "searchplan.h"
 #include "threadwake.h"
 

@@ -52,8 +52,10 @@ public:
     // Forgets the request waiting or being worked on; nothing more is reported for it.
     void cancel();
 
-    // The most threads left inside calls of the engine, of all finders and the search together,
-    // beyond which a new request waits for the finder's thread instead of starting another.
+    // The most threads left behind and still running (EngineThread::leftRunning(), whether a
+    // finder or the search left them) beyond which a new request waits for the finder's thread
+    // instead of starting another. The threads still in use, the finders' own and the search's
+    // workers, are not counted.
     static constexpr int MostLeft = 4;
 
 signals:

@@ -1,6 +1,6 @@
 #include "matchingrule.h"
 
-#include "patternscan.h"
+#include "patternreader.h"
 #include "verseindex.h"
 
 namespace {
@@ -9,12 +9,6 @@ const QChar LeftSingle(0x2018);
 const QChar RightSingle(0x2019);
 const QChar LeftDouble(0x201C);
 const QChar RightDouble(0x201D);
-
-bool isQuantifierStart(QChar p_Char)
-{
-    const ushort unit = p_Char.unicode();
-    return unit == '*' || unit == '+' || unit == '?' || unit == '{';
-}
 
 // What a typed character adds inside a class, where it stands for one character of the text.
 QString classAddition(QChar p_Char)
@@ -63,58 +57,49 @@ QString matchingPattern(const QString& p_Typed)
 {
     QString out;
     out.reserve(p_Typed.size() + p_Typed.size() / 4);
-    const int size = p_Typed.size();
-    int i = 0;
-    while (i < size) {
-        const QChar c = p_Typed.at(i);
-        const ushort unit = c.unicode();
-        if (unit == '\\') {
-            // The escaped character is the reader's own choice: it keeps its meaning. What an
-            // escape reads beyond it (hexadecimal or octal digits) is never one the rule touches.
-            out += p_Typed.mid(i, 2);
-            i += 2;
-        } else if (unit == '[') {
-            const BracketClass bracket = readClass(p_Typed, i);
-            if (bracket.end < 0) {
-                out += p_Typed.mid(i);
+    // What the rule leaves as it stands is copied in runs, up to what it changes.
+    int copied = 0;
+    auto change = [&](int p_From, int p_To, const QString& p_Instead) {
+        out.append(p_Typed.constData() + copied, p_From - copied);
+        out += p_Instead;
+        copied = p_To;
+    };
+    PatternReader reader(p_Typed);
+    for (PatternSymbol symbol = reader.next(); symbol.kind != PatternSymbol::End;
+         symbol = reader.next()) {
+        // An escaped character is the reader's own choice: it keeps its meaning, and so does
+        // all the rest that is not a typed character (counts, "(?" forms, back-references).
+        if (symbol.kind == PatternSymbol::Literal && symbol.escape == 0) {
+            switch (symbol.value) {
+            case '\'':
+                change(symbol.start, symbol.end,
+                       QStringLiteral("['") + LeftSingle + RightSingle + QLatin1Char(']'));
+                break;
+            case '"':
+                change(symbol.start, symbol.end,
+                       QStringLiteral("[\"") + LeftDouble + RightDouble + QLatin1Char(']'));
+                break;
+            case ' ':
+                // A quantifier takes the whole run: the group keeps "\s+*" from being read as
+                // two.
+                change(symbol.start, symbol.end,
+                       reader.peek().kind == PatternSymbol::Quantifier ? QStringLiteral("(?:\\s+)")
+                                                                       : QStringLiteral("\\s+"));
+                break;
+            default:
                 break;
             }
-            int copied = i;
-            for (const BracketClass::Element& element : bracket.elements) {
+        } else if (symbol.kind == PatternSymbol::Class && symbol.characters.bracketed) {
+            for (const PatternClass::Element& element : symbol.characters.elements) {
                 if (element.escaped || element.inRange)
                     continue;
-                const QString addition = classAddition(p_Typed.at(element.start));
-                if (addition.isEmpty())
-                    continue;
-                out += p_Typed.mid(copied, element.start + 1 - copied);
-                out += addition;
-                copied = element.start + 1;
+                const QString addition = classAddition(QChar(element.character));
+                // The character stays, and what it adds follows it.
+                if (!addition.isEmpty())
+                    change(element.start + 1, element.start + 1, addition);
             }
-            out += p_Typed.mid(copied, bracket.end - copied);
-            i = bracket.end;
-        } else if (unit == '{') {
-            const int close = p_Typed.indexOf(QLatin1Char('}'), i);
-            const int end = close < 0 ? size : close + 1;
-            out += p_Typed.mid(i, end - i);
-            i = end;
-        } else if (unit == '(' && i + 1 < size && p_Typed.at(i + 1) == QLatin1Char('?')) {
-            out += p_Typed.mid(i, 3);
-            i += 3;
-        } else if (unit == '\'') {
-            out += QStringLiteral("['") + LeftSingle + RightSingle + QLatin1Char(']');
-            ++i;
-        } else if (unit == '"') {
-            out += QStringLiteral("[\"") + LeftDouble + RightDouble + QLatin1Char(']');
-            ++i;
-        } else if (unit == ' ') {
-            // A quantifier takes the whole run: the group keeps "\s+*" from being read as two.
-            const bool quantified = i + 1 < size && isQuantifierStart(p_Typed.at(i + 1));
-            out += quantified ? QStringLiteral("(?:\\s+)") : QStringLiteral("\\s+");
-            ++i;
-        } else {
-            out += c;
-            ++i;
         }
     }
+    out.append(p_Typed.constData() + copied, p_Typed.size() - copied);
     return out;
 }

@@ -1,46 +1,19 @@
 #include "patternautomaton.h"
 
+#include "patternreader.h"
+#include "verseindex.h"
+
 #include <QChar>
 #include <algorithm>
 
 namespace {
 
-// QRegExp's bound on a count: a count this large is invalid, and a missing upper bound means
-// unbounded.
-constexpr int InfiniteRepeat = 1025;
-constexpr int EndOfPattern = -1;
-
-// The class escapes, as bits of Predicate::escapes. QRegExp's \w is exactly a word character
-// below, \s QChar::isSpace(), \d QChar::isDigit(), and the capitals their complements.
-enum Escape : uint {
-    WordEscape = 1,
-    NonWordEscape = 2,
-    SpaceEscape = 4,
-    NonSpaceEscape = 8,
-    DigitEscape = 16,
-    NonDigitEscape = 32
-};
-
-// The letter after a backslash that names each class escape.
-const struct
-{
-    char letter;
-    Escape escape;
-} g_ClassEscapes[] = {{'w', WordEscape},     {'W', NonWordEscape}, {'s', SpaceEscape},
-                      {'S', NonSpaceEscape}, {'d', DigitEscape},   {'D', NonDigitEscape}};
+constexpr int InfiniteRepeat = PatternReader::InfiniteRepeat;
 
 // A word character for \b and \B, as QRegExp has it.
 bool isWordCharacter(QChar p_Char)
 {
     return p_Char.isLetterOrNumber() || p_Char.isMark() || p_Char == QLatin1Char('_');
-}
-
-bool isCaseless(ushort p_Char)
-{
-    if (p_Char < 0x80)
-        return true;
-    const QChar c(p_Char);
-    return c.toLower() == c && c.toUpper() == c && c.toCaseFolded() == c && c.toTitleCase() == c;
 }
 
 struct Node
@@ -54,19 +27,18 @@ struct Node
     int most = 0; // InfiniteRepeat: unbounded
 };
 
-// Reads a pattern token by token the way QRegExp's tokenizer does, and builds the tree its
-// parser would. Anything this reader does not take (or that QRegExp finds invalid) makes it fail.
+// Takes the pattern's symbols as PatternReader reads them, and builds the tree QRegExp's parser
+// would. Anything this parser does not take (or that QRegExp finds invalid) makes it fail.
 class Parser
 {
 public:
-    explicit Parser(const QString& p_Pattern) : m_Pattern(p_Pattern) {}
+    explicit Parser(const QString& p_Pattern) : m_Reader(p_Pattern) {}
 
     bool parse(QVector<Node>& p_Nodes, QVector<PatternAutomaton::Predicate>& p_Predicates,
                int& p_Root)
     {
         m_Nodes = &p_Nodes;
         m_Predicates = &p_Predicates;
-        m_Char = next();
         nextToken();
         p_Root = expression();
         return !m_Failed && m_Token == Eos;
@@ -88,11 +60,6 @@ private:
         Unsupported
     };
 
-    int next()
-    {
-        return m_Pos == m_Pattern.size() ? EndOfPattern : m_Pattern.at(m_Pos++).unicode();
-    }
-
     void fail() { m_Failed = true; }
 
     int addNode(Node p_Node)
@@ -101,224 +68,47 @@ private:
         return m_Nodes->size() - 1;
     }
 
-    // After a backslash: m_Char is the escaped character. Returns Literal with m_Literal set,
-    // Class with the class escape added to m_Class, or a boundary.
-    Token escape()
-    {
-        static const char controls[] = "afnrtv";
-        static const char controlValues[] = "\a\f\n\r\t\v";
-        const int escaped = m_Char;
-        if (escaped == EndOfPattern)
-            return Unsupported;
-        m_Char = next();
-        if (escaped < 0x100) {
-            for (int c = 0; controls[c] != 0; ++c)
-                if (controls[c] == escaped) {
-                    m_Literal = ushort(uchar(controlValues[c]));
-                    return Literal;
-                }
-            for (const auto& named : g_ClassEscapes)
-                if (named.letter == escaped) {
-                    m_Class.escapes |= named.escape;
-                    return Class;
-                }
-        }
-        switch (escaped) {
-        case '0': {
-            int value = 0;
-            for (int i = 0; i < 3 && m_Char >= '0' && m_Char <= '7'; ++i) {
-                value = (value << 3) | (m_Char - '0');
-                m_Char = next();
-            }
-            if (value > 0377)
-                return Unsupported;
-            m_Literal = ushort(value);
-            return Literal;
-        }
-        case 'B':
-            return NonWordBoundary;
-        case 'b':
-            return WordBoundary;
-        case 'x': {
-            int value = 0;
-            for (int i = 0; i < 4; ++i) {
-                const ushort low = QChar(ushort(m_Char)).toLower().unicode();
-                if (low >= '0' && low <= '9')
-                    value = (value << 4) | (low - '0');
-                else if (low >= 'a' && low <= 'f')
-                    value = (value << 4) | (low - 'a' + 10);
-                else
-                    break;
-                m_Char = next();
-            }
-            m_Literal = ushort(value);
-            return Literal;
-        }
-        // Back-references, and the escapes QRegExp gives a meaning only in its XML schema
-        // syntax (an empty class otherwise).
-        case 'i':
-        case 'I':
-        case 'c':
-        case 'C':
-        case 'p':
-        case 'P':
-            return Unsupported;
-        default:
-            if (escaped >= '1' && escaped <= '9')
-                return Unsupported;
-            m_Literal = ushort(escaped);
-            return Literal;
-        }
-    }
-
-    void addRange(ushort p_From, ushort p_To)
-    {
-        if (p_From > p_To)
-            std::swap(p_From, p_To);
-        m_Class.ranges << p_From << p_To;
-    }
-
-    int count(int p_Default)
-    {
-        if (m_Char < '0' || m_Char > '9')
-            return p_Default;
-        int value = 0;
-        do {
-            value = 10 * value + m_Char - '0';
-            if (value >= InfiniteRepeat) {
-                fail();
-                value = p_Default;
-            }
-            m_Char = next();
-        } while (m_Char >= '0' && m_Char <= '9');
-        return value;
-    }
-
     void nextToken() { m_Token = token(); }
 
     Token token()
     {
-        const int current = m_Char;
+        const PatternSymbol symbol = m_Reader.next();
         m_Class = PatternAutomaton::Predicate();
         m_Class.isClass = true;
-        m_Char = next();
-        switch (current) {
-        case EndOfPattern:
+        switch (symbol.kind) {
+        case PatternSymbol::End:
             return Eos;
-        case '$':
-            return Dollar;
-        case '^':
-            return Caret;
-        case '(':
-            if (m_Char == '?') {
-                const int kind = next();
-                m_Char = next();
-                return kind == ':' ? LeftParen : Unsupported;
-            }
-            return LeftParen;
-        case ')':
-            return RightParen;
-        case '|':
-            return Bar;
-        case '*':
-            m_Least = 0;
-            m_Most = InfiniteRepeat;
-            return Quantifier;
-        case '+':
-            m_Least = 1;
-            m_Most = InfiniteRepeat;
-            return Quantifier;
-        case '?':
-            m_Least = 0;
-            m_Most = 1;
-            return Quantifier;
-        case '{':
-            m_Least = count(0);
-            m_Most = m_Least;
-            if (m_Char == ',') {
-                m_Char = next();
-                m_Most = count(InfiniteRepeat);
-            }
-            if (m_Most < m_Least || m_Char != '}')
-                return Unsupported;
-            m_Char = next();
-            return Quantifier;
-        case '.':
-            m_Class.negative = true;
-            return Class;
-        case '[':
-            return bracket() ? Class : Unsupported;
-        case '\\':
-            return escape();
-        case ']':
-        case '}':
-            return Unsupported;
-        default:
-            m_Literal = ushort(current);
+        case PatternSymbol::Literal:
+            m_Literal = ushort(symbol.value);
             return Literal;
+        case PatternSymbol::Class:
+            m_Class.negative = symbol.characters.negated;
+            m_Class.escapes = symbol.characters.escapes;
+            m_Class.ranges = symbol.characters.ranges;
+            return Class;
+        case PatternSymbol::Caret:
+            return Caret;
+        case PatternSymbol::Dollar:
+            return Dollar;
+        case PatternSymbol::WordBoundary:
+            return WordBoundary;
+        case PatternSymbol::NonWordBoundary:
+            return NonWordBoundary;
+        case PatternSymbol::Group:
+        case PatternSymbol::NonCapturingGroup:
+            return LeftParen;
+        case PatternSymbol::CloseGroup:
+            return RightParen;
+        case PatternSymbol::Quantifier:
+            m_Least = symbol.least;
+            m_Most = symbol.most;
+            return Quantifier;
+        case PatternSymbol::Bar:
+            return Bar;
+        default:
+            // Look-ahead, back-references and what QRegExp finds invalid.
+            return Unsupported;
         }
-    }
-
-    // A bracketed class, read as QRegExp reads it: the first character after [ or [^ is taken
-    // as it stands (even ']'), a '-' between two characters makes a range, a '-' before a class
-    // escape or at the end stands for itself.
-    bool bracket()
-    {
-        if (m_Char == '^') {
-            m_Class.negative = true;
-            m_Char = next();
-        }
-        bool charPending = false;
-        bool rangePending = false;
-        ushort pending = 0;
-        do {
-            if (m_Char == EndOfPattern)
-                return false;
-            if (m_Char == '-' && charPending && !rangePending) {
-                rangePending = true;
-                m_Char = next();
-                continue;
-            }
-            if (charPending && !rangePending) {
-                addRange(pending, pending);
-                charPending = false;
-            }
-            Token kind = Literal;
-            if (m_Char == '\\') {
-                m_Char = next();
-                kind = escape();
-            } else {
-                m_Literal = ushort(m_Char);
-                m_Char = next();
-            }
-            if (kind == Class) {
-                if (rangePending) {
-                    addRange('-', '-');
-                    addRange(pending, pending);
-                    charPending = false;
-                    rangePending = false;
-                }
-            } else if (kind == Literal) {
-                if (rangePending) {
-                    addRange(pending, m_Literal);
-                    charPending = false;
-                    rangePending = false;
-                } else {
-                    pending = m_Literal;
-                    charPending = true;
-                }
-            } else {
-                return false;
-            }
-        } while (m_Char != ']' && m_Char != EndOfPattern);
-        if (m_Char == EndOfPattern)
-            return false;
-        if (rangePending)
-            addRange('-', '-');
-        if (charPending)
-            addRange(pending, pending);
-        m_Char = next();
-        return true;
     }
 
     int expression()
@@ -367,9 +157,9 @@ private:
         switch (m_Token) {
         case Literal: {
             // QRegExp answers a pattern of literals alone by a case-insensitive substring search,
-            // which folds case rather than lowering it; the two agree on ASCII and on characters
-            // without case, and only those are taken.
-            if (!isCaseless(m_Literal)) {
+            // which folds case rather than lowering it; the two agree on the plain-case
+            // characters, and only those are taken.
+            if (!VerseIndex::isPlainCase(QChar(m_Literal))) {
                 fail();
                 return addNode(node);
             }
@@ -417,9 +207,7 @@ private:
         return addNode(node);
     }
 
-    const QString& m_Pattern;
-    int m_Pos = 0;
-    int m_Char = EndOfPattern;
+    PatternReader m_Reader;
     Token m_Token = Eos;
     ushort m_Literal = 0;
     PatternAutomaton::Predicate m_Class;

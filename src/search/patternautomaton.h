@@ -15,10 +15,12 @@
 //
 // Only patterns whose every construct is known to mean here what it means to QRegExp are taken:
 // literals and escapes, '.', classes with ranges, negation and \w \W \s \S \d \D, the anchors ^ $
-// \b \B, groups, alternation and quantifiers. Back-references, look-ahead, the escapes QRegExp
-// reads only in its XML schema syntax, a literal letter outside ASCII that has case and anything
-// QRegExp finds invalid are left to QRegExp, and so is a pattern whose automaton would have more
-// than MostStates states (large counted repeats).
+// \b \B, groups, alternation and quantifiers. The pattern is read through PatternReader, as
+// QRegExp reads it: an escaped letter without a meaning of its own, \p, \i and \c among them,
+// stands for the letter. Back-references, look-ahead, a literal character outside ASCII that is
+// not plain case (VerseIndex::isPlainCase) and anything QRegExp finds invalid are left to
+// QRegExp, and so is a pattern whose automaton would have more than MostStates states (large
+// counted repeats).
 //
 // The answer is QRegExp's on texts whose characters all compare alike under its two case rules
 // (ASCII, and punctuation and spaces without case: VerseIndex's plain-case verses). On other

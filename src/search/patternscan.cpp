@@ -1,17 +1,10 @@
 #include "patternscan.h"
 
 #include "matchingrule.h"
+#include "patternreader.h"
 #include "verseindex.h"
 
-#include <climits>
-#include <cstring>
-
 namespace {
-
-bool isSpecial(ushort p_Unit)
-{
-    return p_Unit != 0 && p_Unit < 0x80 && std::strchr("\\^$.[](){}*+?|", p_Unit);
-}
 
 PatternToken token(PatternToken::Kind p_Kind, QChar p_Character = QChar(), bool p_Exact = true)
 {
@@ -37,45 +30,15 @@ bool isQuote(QChar p_Char)
     }
 }
 
-bool isQuantifierStart(ushort p_Unit)
-{
-    return p_Unit == '*' || p_Unit == '?' || p_Unit == '+' || p_Unit == '{';
-}
-
-// How many units the escape at p_At (its backslash) takes, as the engine reads it: the digits of
-// \x, \0 and back-references belong to it.
-int escapeLength(const QString& p_Pattern, int p_At)
-{
-    const int size = p_Pattern.size();
-    if (p_At + 1 >= size)
-        return 1;
-    const ushort next = p_Pattern.at(p_At + 1).unicode();
-    int i = p_At + 2;
-    auto take = [&](int p_Most, auto p_Accepts) {
-        for (int n = 0; n < p_Most && i < size && p_Accepts(p_Pattern.at(i).unicode()); ++n)
-            ++i;
-    };
-    if (next == 'x')
-        take(4, [](ushort p_Unit) {
-            const ushort low = QChar(p_Unit).toLower().unicode();
-            return (low >= '0' && low <= '9') || (low >= 'a' && low <= 'f');
-        });
-    else if (next == '0')
-        take(3, [](ushort u) { return u >= '0' && u <= '7'; });
-    else if (next >= '1' && next <= '9')
-        take(INT_MAX, [](ushort u) { return u >= '0' && u <= '9'; });
-    return i - p_At;
-}
-
 // A class of quotation marks alone, each standing for itself: ['‘’] or a part of it. Its fold,
 // and whether it holds every character of that fold.
-bool quoteClass(const QString& p_Pattern, const BracketClass& p_Class, QChar* p_Fold, bool* p_Exact)
+bool quoteClass(const PatternClass& p_Class, QChar* p_Fold, bool* p_Exact)
 {
     if (p_Class.negated || p_Class.elements.isEmpty())
         return false;
     QString members;
-    for (const BracketClass::Element& element : p_Class.elements) {
-        const QChar c = p_Pattern.at(element.start);
+    for (const PatternClass::Element& element : p_Class.elements) {
+        const QChar c(element.character);
         if (element.escaped || element.inRange || !isQuote(c))
             return false;
         if (!members.isEmpty() && searchFold(c) != searchFold(members.at(0)))
@@ -88,200 +51,123 @@ bool quoteClass(const QString& p_Pattern, const BracketClass& p_Class, QChar* p_
     return true;
 }
 
-// Where the group opening at p_Open ends (one past its ')'), or -1 when the scanner cannot
-// follow it: a group holding a bracketed class, or one that is never closed.
-int groupEnd(const QString& p_Pattern, int p_Open)
-{
-    const int size = p_Pattern.size();
-    int depth = 1;
-    int i = p_Open + 1;
-    while (i < size && depth > 0) {
-        const ushort unit = p_Pattern.at(i).unicode();
-        if (unit == '\\') {
-            i += 2;
-            continue;
-        }
-        if (unit == '[') {
-            i = readClass(p_Pattern, i).end;
-            if (i < 0)
-                return -1;
-            continue;
-        }
-        depth += unit == '(' ? 1 : unit == ')' ? -1 : 0;
-        ++i;
-    }
-    return depth == 0 ? i : -1;
-}
-
-// Where the run of quantifiers starting at p_From ends, or -1 at a '{' without its '}'.
-int quantifierEnd(const QString& p_Pattern, int p_From)
-{
-    int i = p_From;
-    while (i < p_Pattern.size()) {
-        const ushort unit = p_Pattern.at(i).unicode();
-        if (unit == '*' || unit == '?' || unit == '+') {
-            ++i;
-        } else if (unit == '{') {
-            const int close = p_Pattern.indexOf(QLatin1Char('}'), i);
-            if (close < 0)
-                return -1;
-            i = close + 1;
-        } else {
-            break;
-        }
-    }
-    return i;
-}
-
-} // namespace
-
-BracketClass readClass(const QString& p_Pattern, int p_Open)
-{
-    BracketClass result;
-    const int size = p_Pattern.size();
-    int i = p_Open + 1;
-    if (i < size && p_Pattern.at(i) == QLatin1Char('^')) {
-        result.negated = true;
-        ++i;
-    }
-    bool charPending = false;
-    bool rangePending = false;
-    int pending = -1;
-    do {
-        if (i >= size)
-            return result;
-        if (p_Pattern.at(i) == QLatin1Char('-') && charPending && !rangePending) {
-            rangePending = true;
-            ++i;
-            continue;
-        }
-        charPending = charPending && rangePending;
-        BracketClass::Element element;
-        element.start = i;
-        element.escaped = p_Pattern.at(i) == QLatin1Char('\\');
-        element.length = element.escaped ? escapeLength(p_Pattern, i) : 1;
-        const ushort escaped = element.escaped && i + 1 < size ? p_Pattern.at(i + 1).unicode() : 0;
-        const bool isClass = escaped != 0 && escaped < 0x80 && std::strchr("sSdDwW", escaped);
-        const bool isError = escaped == 'B' || (escaped >= '1' && escaped <= '9') ||
-                             (element.escaped && i + 1 >= size);
-        i += element.length;
-        result.elements.append(element);
-        if (isClass) {
-            charPending = false;
-            rangePending = false;
-        } else if (!isError) {
-            if (rangePending) {
-                result.elements[pending].inRange = true;
-                result.elements.last().inRange = true;
-                charPending = false;
-                rangePending = false;
-            } else {
-                pending = result.elements.size() - 1;
-                charPending = true;
-            }
-        }
-    } while (i < size && p_Pattern.at(i) != QLatin1Char(']'));
-    if (i >= size)
-        return result;
-    result.end = i + 1;
-    return result;
-}
-
-// Control characters are left out: the engine treats a NUL in the pattern specially at the end
-// of the text.
+// A character of the pattern that stands for itself and on which both of the engine's
+// case-insensitive comparisons agree. Control characters are left out: the engine treats a NUL
+// in the pattern specially at the end of the text.
 bool isPlainLiteral(QChar p_Char)
 {
     const ushort unit = p_Char.unicode();
     if (unit < 0x80)
-        return unit >= 0x20 && unit < 0x7F && !isSpecial(unit);
+        return unit >= 0x20 && unit < 0x7F;
     return VerseIndex::isPlainCase(p_Char);
 }
+
+} // namespace
 
 QVector<PatternToken> scanPattern(const QString& p_Pattern)
 {
     QVector<PatternToken> tokens;
-    const int size = p_Pattern.size();
-    int i = 0;
+    PatternReader reader(p_Pattern);
     // Where the scan cannot follow the pattern, a '|' anywhere in the rest might stand outside
     // every group, and then it is one.
-    auto stop = [&](int p_At) {
-        tokens.append(token(p_Pattern.indexOf(QLatin1Char('|'), p_At) >= 0
-                                ? PatternToken::Alternation
-                                : PatternToken::Unknown));
+    auto stop = [&tokens, &reader](int p_At) {
+        reader.seek(p_At);
+        PatternSymbol::Kind kind;
+        do
+            kind = reader.next().kind;
+        while (kind != PatternSymbol::End && kind != PatternSymbol::Bar);
+        tokens.append(
+            token(kind == PatternSymbol::Bar ? PatternToken::Alternation : PatternToken::Unknown));
+        return tokens;
     };
-    while (i < size) {
-        const QChar c = p_Pattern.at(i);
-        const ushort unit = c.unicode();
-        if (isPlainLiteral(c)) {
-            tokens.append(
-                token(PatternToken::Literal, searchFold(c), !isSearchSpace(c) && !isQuote(c)));
-            ++i;
-        } else if (unit == '\\') {
-            const ushort next = i + 1 < size ? p_Pattern.at(i + 1).unicode() : 0;
-            const ushort after = i + 2 < size ? p_Pattern.at(i + 2).unicode() : 0;
-            const ushort third = i + 3 < size ? p_Pattern.at(i + 3).unicode() : 0;
-            if (next == 's' && after == '+' && !isQuantifierStart(third)) {
-                // A run of white space: one space in the lower-cased texts.
-                tokens.append(token(PatternToken::Literal, QLatin1Char(' ')));
-                i += 3;
-                continue;
-            }
-            if (next >= 0x20 && next < 0x7F && !QChar(next).isLetterOrNumber()) {
-                // An escaped punctuation mark or space stands for itself.
-                const QChar escaped(next);
-                tokens.append(token(PatternToken::Literal, searchFold(escaped),
-                                    !isSearchSpace(escaped) && !isQuote(escaped)));
-            } else if (next == 'b' || next == 'B') {
-                tokens.append(token(PatternToken::Anchor));
-            } else if (next != 0 && next < 0x80 && std::strchr("wWsSdDnrtfva", next)) {
-                // strchr looks at the low byte only: U+0177 would pass for 'w'.
+    for (;;) {
+        // Where the symbol starts, for a stop there.
+        const int at = reader.position();
+        const PatternSymbol symbol = reader.next();
+        switch (symbol.kind) {
+        case PatternSymbol::End:
+            return tokens;
+        case PatternSymbol::Literal: {
+            const QChar c(ushort(symbol.value));
+            const bool itself = symbol.escape == 0 || symbol.escape == symbol.value;
+            const bool control = symbol.value < 0x20 || symbol.value == 0x7F;
+            if (itself &&
+                (symbol.escape == 0 ? isPlainLiteral(c)
+                                    : symbol.value < 0x7F && !c.isLetterOrNumber() && !control)) {
+                // A plain character, or an escaped punctuation mark or space, which stands for
+                // itself.
+                tokens.append(
+                    token(PatternToken::Literal, searchFold(c), !isSearchSpace(c) && !isQuote(c)));
+            } else if (symbol.escape == 0 || control) {
+                // A control character (as it stands or escaped) or a cased letter outside
+                // ASCII: it takes one character, but is not looked for.
                 tokens.append(token(PatternToken::OtherCharacter));
             } else {
-                stop(i);
-                break;
+                // An escaped letter or digit, or a character written by its code.
+                return stop(at);
             }
-            i += 2;
-        } else if (unit == '*' || unit == '?' || unit == '+' || unit == '{') {
-            const int end = quantifierEnd(p_Pattern, i);
-            if (end < 0) {
-                stop(i);
-                break;
-            }
-            i = end;
-            tokens.append(token(PatternToken::Quantifier));
-        } else if (unit == '(') {
-            const int end = groupEnd(p_Pattern, i);
-            if (end < 0) {
-                stop(i);
-                break;
-            }
-            i = end;
-            tokens.append(token(PatternToken::Group));
-        } else if (unit == '[') {
-            const BracketClass bracket = readClass(p_Pattern, i);
-            QChar fold;
-            bool exact = false;
-            if (bracket.end < 0 || !quoteClass(p_Pattern, bracket, &fold, &exact)) {
-                stop(i);
-                break;
-            }
-            tokens.append(token(PatternToken::Literal, fold, exact));
-            i = bracket.end;
-        } else if (unit == '|') {
-            tokens.append(token(PatternToken::Alternation));
-            ++i;
-        } else if (unit == '^' || unit == '$') {
-            tokens.append(token(PatternToken::Anchor));
-            ++i;
-        } else if (unit == '.' || !isSpecial(unit)) {
-            // '.', or a literal character that is not plain (a control character or a cased
-            // letter outside ASCII): it takes one character, but is not looked for.
-            tokens.append(token(PatternToken::OtherCharacter));
-            ++i;
-        } else {
-            stop(i);
             break;
         }
+        case PatternSymbol::Class: {
+            const PatternClass& characters = symbol.characters;
+            if (characters.bracketed) {
+                QChar fold;
+                bool exact = false;
+                if (!quoteClass(characters, &fold, &exact))
+                    return stop(at);
+                tokens.append(token(PatternToken::Literal, fold, exact));
+                break;
+            }
+            const int after = reader.position();
+            const PatternSymbol loop = reader.next();
+            if (characters.escapes == SpaceEscape && !characters.negated &&
+                loop.kind == PatternSymbol::Quantifier && loop.least == 1 &&
+                loop.most == PatternReader::InfiniteRepeat &&
+                reader.peek().kind != PatternSymbol::Quantifier) {
+                // A run of white space: one space in the lower-cased texts.
+                tokens.append(token(PatternToken::Literal, QLatin1Char(' ')));
+            } else {
+                reader.seek(after);
+                // '.' or a class escape.
+                tokens.append(token(PatternToken::OtherCharacter));
+            }
+            break;
+        }
+        case PatternSymbol::Caret:
+        case PatternSymbol::Dollar:
+        case PatternSymbol::WordBoundary:
+        case PatternSymbol::NonWordBoundary:
+            tokens.append(token(PatternToken::Anchor));
+            break;
+        case PatternSymbol::Quantifier:
+            // A run of them is one: what the first follows may occur any number of times.
+            while (reader.peek().kind == PatternSymbol::Quantifier)
+                reader.next();
+            tokens.append(token(PatternToken::Quantifier));
+            break;
+        case PatternSymbol::Group:
+        case PatternSymbol::NonCapturingGroup:
+        case PatternSymbol::LookAhead:
+        case PatternSymbol::NegativeLookAhead: {
+            // Taken whole: to the ')' that closes it.
+            int depth = 1;
+            while (depth > 0) {
+                const PatternSymbol inside = reader.next();
+                if (inside.kind == PatternSymbol::End)
+                    return stop(at);
+                depth += inside.opensGroup()                        ? 1
+                         : inside.kind == PatternSymbol::CloseGroup ? -1
+                                                                    : 0;
+            }
+            tokens.append(token(PatternToken::Group));
+            break;
+        }
+        case PatternSymbol::Bar:
+            tokens.append(token(PatternToken::Alternation));
+            break;
+        default:
+            // A back-reference, a stray ')' or what the engine finds invalid.
+            return stop(at);
+        }
     }
-    return tokens;
 }

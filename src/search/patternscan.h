@@ -5,9 +5,9 @@
 #include <QString>
 #include <QVector>
 
-// One piece of a regular expression as the query planner sees it. The scanner follows only as
-// much of the syntax as finding required literals needs; anything else is Unknown, and the scan
-// ends there.
+// One piece of a regular expression as the query planner sees it, made of the symbols
+// PatternReader reads. The scanner follows only as much of the syntax as finding required
+// literals needs; anything else is Unknown, and the scan ends there.
 struct PatternToken
 {
     enum Kind {
@@ -26,8 +26,10 @@ struct PatternToken
         // A '|' outside any group; also where the scan stops with a '|' still to come, which
         // might be one.
         Alternation,
-        // What the scanner does not follow: a class in brackets, a back-reference, an unclosed
-        // group or brace, a stray closing bracket.
+        // What the scanner does not follow: a class in brackets other than one of quotation
+        // marks, an escaped letter or digit (a character by its code included), a
+        // back-reference, an unclosed group, and what the engine finds invalid (a count it
+        // cannot read, a stray closing bracket).
         Unknown
     };
 
@@ -41,32 +43,6 @@ struct PatternToken
     // them match.
     bool exact = true;
 };
-
-// A class in brackets as the engine reads it: where it ends and which of its elements are the
-// ends of a range.
-struct BracketClass
-{
-    struct Element
-    {
-        int start = 0;
-        int length = 0;
-        bool escaped = false;
-        bool inRange = false;
-    };
-    // One past the closing ']', or -1 when the class is never closed.
-    int end = -1;
-    bool negated = false;
-    QVector<Element> elements;
-};
-
-// Reads the class that opens with the '[' at p_Open: a ']' right after the '[' (or "[^") is
-// one of its characters, a '-' between two characters makes a range, escapes read as the engine
-// reads them.
-BracketClass readClass(const QString& p_Pattern, int p_Open);
-
-// A character that stands for itself in a pattern and on which both of the regular-expression
-// engine's case-insensitive comparisons agree.
-bool isPlainLiteral(QChar p_Char);
 
 // Splits p_Pattern into tokens from the left. If the scan stops early, the last token is Unknown,
 // or Alternation when a '|' is still to come; nothing after it is looked at.

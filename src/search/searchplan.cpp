@@ -1,5 +1,6 @@
 #include "searchplan.h"
 
+#include "patternreader.h"
 #include "verseindex.h"
 
 #include <algorithm>
@@ -112,55 +113,33 @@ int SearchPlan::expandedSize(const QString& p_Pattern)
         open.last().current += p_Size;
         open.last().last = p_Size;
     };
-    const int length = p_Pattern.size();
-    int at = 0;
-    while (at < length) {
-        const QChar c = p_Pattern.at(at);
-        if (c == QLatin1Char('\\')) {
-            piece(1);
-            at += 2;
-        } else if (c == QLatin1Char('[')) {
-            const int end = readClass(p_Pattern, at).end;
-            // Never closed: the engine refuses the pattern.
-            if (end < 0)
-                break;
-            piece(1);
-            at = end;
-        } else if (c == QLatin1Char('(')) {
+    PatternReader reader(p_Pattern);
+    for (PatternSymbol symbol = reader.next(); symbol.kind != PatternSymbol::End;
+         symbol = reader.next()) {
+        if (symbol.opensGroup()) {
             open.append(Group());
-            ++at;
-            if (at + 1 < length && p_Pattern.at(at) == QLatin1Char('?'))
-                at += 2;
-        } else if (c == QLatin1Char(')') && open.size() > 1) {
+        } else if (symbol.kind == PatternSymbol::CloseGroup && open.size() > 1) {
             const Group group = open.takeLast();
             piece(group.finished + group.current);
-            ++at;
-        } else if (c == QLatin1Char('|')) {
+        } else if (symbol.kind == PatternSymbol::Bar) {
             Group& group = open.last();
             group.finished += group.current;
             group.current = 0;
             group.last = 0;
-            ++at;
-        } else if (c == QLatin1Char('{')) {
-            // {n}, {n,}, {,m} or {n,m}: the larger bound is how many copies are made.
-            int times = 0;
-            int number = 0;
-            for (++at; at < length && p_Pattern.at(at) != QLatin1Char('}'); ++at) {
-                const QChar d = p_Pattern.at(at);
-                number = d.isDigit() ? qMin(10 * number + d.digitValue(), 100000) : 0;
-                times = qMax(times, number);
-            }
-            ++at;
+        } else if (symbol.kind == PatternSymbol::Quantifier) {
+            // A loop copies nothing; a count makes as many copies as its larger bound, or as
+            // its lower one when it has no upper bound.
+            const int times =
+                symbol.most == PatternReader::InfiniteRepeat ? symbol.least : symbol.most;
             Group& group = open.last();
             if (times > 1) {
                 group.current += group.last * (times - 1);
                 group.last *= times;
             }
         } else {
-            // A character, or a quantifier that loops over what it follows without copying it.
-            if (c != QLatin1Char('*') && c != QLatin1Char('+') && c != QLatin1Char('?'))
-                piece(1);
-            ++at;
+            // A character, a class, an escape or an anchor; what the engine refuses counts as
+            // one too.
+            piece(1);
         }
         if (open.last().current + open.last().finished > Bound)
             return int(Bound);

@@ -55,8 +55,9 @@ struct SearchPlan
     static constexpr int MostExpandedPieces = 200000;
 
     // The most required literals a plan keeps. Each is checked on the window's thread for every
-    // verse that holds the ones before it; a pasted pattern can have thousands ("e." 8,000
-    // times), and past the few longest they hardly narrow the verses left for the engine.
+    // verse that holds the ones before it; a pasted pattern can have thousands ("e." repeated
+    // over and over), and past the few longest they hardly narrow the verses left for the
+    // engine.
     static constexpr int MostRequired = 3;
 
     Kind kind = Everything;

@@ -1,6 +1,6 @@
 #include "versematcher.h"
 
-#include "engineexpression.h"
+#include "compiledexpression.h"
 
 #include <QRegExp>
 #include <QStringList>
@@ -40,9 +40,9 @@ void VerseMatcher::prepare()
         return;
     case SearchPlan::Everything:
     case SearchPlan::Filtered:
-        // A pattern's literals are looked for by run(): their scan over every text takes
-        // milliseconds (a required "e" holds all but a few verses), and the engine has to follow
-        // anyway.
+        // A pattern's literals are looked for by run(): their scan over every text is too long
+        // for the window's thread (a required "e" holds all but a few verses; bench/README.md,
+        // "Under pressure"), and the engine has to follow anyway.
         // Even over no verses, since it is the engine that says whether the pattern is valid.
         m_AnsweredAtOnce = false;
         return;

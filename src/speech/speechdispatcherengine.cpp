@@ -563,8 +563,7 @@ void SpeechDispatcherEngine::speak(const QString& p_Text)
     m_Awaited = utterance;
     const QByteArray text = markedText(p_Text);
     // The server's rates run from -100 to 100 around the voice's own (0), the module deciding
-    // what they mean: espeak-ng's goes from less than half to about two and a half times its
-    // normal rate. Half the normal rate is -100, three times it 100.
+    // how fast each of them is. Half the normal rate is -100, three times it 100.
     const int percent = rate();
     const int rate = percent >= 100 ? (percent - 100) / 2 : (percent - 100) * 2;
     const QByteArray voice = this->voice().toUtf8();

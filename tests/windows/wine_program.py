@@ -25,7 +25,7 @@ from first_session import (LEFT_PAGE, NEXT_BUTTON_FROM_RIGHT, READING_AREA,  # n
                            Session,
                            about_dialog, go_to_a_reference, quit_with_the_exit_button, stop)
 from ocr import Line, find_line, name_pattern, normalise  # noqa: E402
-from winesession import Failure, WineServer, command_line, outcome  # noqa: E402
+from winesession import Failure, run_in_new_prefix  # noqa: E402
 
 # The footer's row (the link and the two arrows), from the window's lower edge. Its link is drawn
 # too small and too faint under wine's fonts for OCR to read it reliably, so it is placed, not read.
@@ -153,24 +153,18 @@ STEPS = [first_verse_then_next, search_and_open_a_hit, step_on_from_the_hit,
          quit_with_the_exit_button]
 
 
+def run_the_steps(x, program, shots):
+    proc = x.start_windows(program)
+    try:
+        session = WineSession(x, proc, shots)
+        for step in STEPS:
+            step(session)
+    finally:
+        stop(proc)
+
+
 def main(argv):
-    paths, status = command_line(argv, __doc__, lambda name: name.endswith(".png"))
-    if not paths:
-        return status
-    program, work, shots = paths
-    started = time.monotonic()
-    with WineServer(work) as x:
-        print("wine prefix ready in %.1f s" % (time.monotonic() - started), flush=True)
-        proc = x.start_windows(program)
-        try:
-            session = WineSession(x, proc, shots)
-            for step in STEPS:
-                step(session)
-        except Failure as failure:
-            return outcome(started, shots, [str(failure)])
-        finally:
-            stop(proc)
-    return outcome(started, shots, [])
+    return run_in_new_prefix(argv, __doc__, run_the_steps)
 
 
 if __name__ == "__main__":

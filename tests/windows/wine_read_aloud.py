@@ -38,7 +38,7 @@ from first_session import (NEXT_BUTTON_FROM_RIGHT, READING_AREA,  # noqa: E402
                            quit_with_the_exit_button, stop)
 from ocr import find_line  # noqa: E402
 from wine_program import WineSession  # noqa: E402
-from winesession import Failure, WineServer, command_line, outcome  # noqa: E402
+from winesession import Failure, run_in_new_prefix  # noqa: E402
 
 # What the program passes to Speak(): asynchronous, replacing its own speech, plain text.
 SPEAK_FLAGS = 0x1 | 0x2 | 0x10
@@ -195,75 +195,68 @@ def session(x, program, shots, label, voices, why):
     return spoken, len(chosen), rates, interests
 
 
-def main(argv):
-    paths, status = command_line(argv, __doc__, lambda name: name.endswith(".png"))
-    if not paths:
-        return status
-    program, work, shots = paths
-    started = time.monotonic()
-    try:
-        with WineServer(work) as x:
-            print("wine prefix ready in %.1f s" % (time.monotonic() - started), flush=True)
-            tokens = voice_tokens(x)
-            if not tokens:
-                raise Failure("the new prefix has no voice token under %s, so the program "
-                              "would not try to speak with one" % VOICE_TOKENS)
-            print("voice tokens of the prefix: %s" % ", ".join(tokens), flush=True)
-            for key, name, value in ((ENGLISH_TOKEN, None, ENGLISH_VOICE),
-                                     (ENGLISH_TOKEN + r"\Attributes", "Name", ENGLISH_VOICE),
-                                     (ENGLISH_TOKEN + r"\Attributes", "Language", "809;9")):
-                subprocess.run(["wine", "reg", "add", key] +
-                               (["/v", name] if name else ["/ve"]) + ["/d", value, "/f"],
-                               env=x.env, capture_output=True, text=True, timeout=120)
-            x.wait_idle()
-            # wine's notes of what its speech service was asked, and nothing else of wine's.
-            x.env["WINEDEBUG"] = "-all,fixme+sapi"
-            spoken, chosen, rates, interests = session(x, program, shots, "voice",
-                                                       choose_the_voice,
-                                                       r"Windows'?\s*voice\s*refused")
-            # The words are asked for as the voice is made, once; wine refuses, and the program
-            # goes on to ask the voice where it is instead (never seen here, as it cannot speak).
-            wanted = WORD_BOUNDARY | EVENT_FLAG_CHECK
-            if (len(interests) != 1 or any(interest & wanted != wanted or queued != interest
-                                           for interest, queued in interests)):
-                raise Failure("the voice should have been asked once for its word boundaries, "
-                              "queued to be collected (0x%x set in both masks); it was asked %s"
-                              % (wanted, ["(0x%x, 0x%x)" % pair for pair in interests]))
-            # The speed is a step from the voice's normal rate, which the program asks for once;
-            # wine does not tell it, so no rate is set that would pass for the reader's own.
-            if rates != {"GetRate": 1, "SetRate": 0}:
-                raise Failure("with the speed raised, the voice's normal rate should have been "
-                              "asked for once and, not told, no rate set; GetRate() was called "
-                              "%(GetRate)d times and SetRate() %(SetRate)d times" % rates)
-            # The voice chosen is asked for as the first verse is handed over, once.
-            if chosen != 1:
-                raise Failure("the voice chosen in the menu should have been asked for once, "
-                              "as the verse was handed over; it was asked for %d times" % chosen)
-            # The first press tries the voice and finds it cannot speak; the second is told so
-            # without asking again.
-            if spoken != [SPEAK_FLAGS]:
-                raise Failure("with a voice, the two presses of the key should have asked it "
-                              "to speak once, with the flags 0x%x; they asked %s"
-                              % (SPEAK_FLAGS, ["0x%x" % f for f in spoken]))
+def voice_and_no_voice(x, program, shots):
+    tokens = voice_tokens(x)
+    if not tokens:
+        raise Failure("the new prefix has no voice token under %s, so the program "
+                      "would not try to speak with one" % VOICE_TOKENS)
+    print("voice tokens of the prefix: %s" % ", ".join(tokens), flush=True)
+    for key, name, value in ((ENGLISH_TOKEN, None, ENGLISH_VOICE),
+                             (ENGLISH_TOKEN + r"\Attributes", "Name", ENGLISH_VOICE),
+                             (ENGLISH_TOKEN + r"\Attributes", "Language", "809;9")):
+        subprocess.run(["wine", "reg", "add", key] +
+                       (["/v", name] if name else ["/ve"]) + ["/d", value, "/f"],
+                       env=x.env, capture_output=True, text=True, timeout=120)
+    x.wait_idle()
+    # wine's notes of what its speech service was asked, and nothing else of wine's.
+    x.env["WINEDEBUG"] = "-all,fixme+sapi"
+    spoken, chosen, rates, interests = session(x, program, shots, "voice",
+                                               choose_the_voice,
+                                               r"Windows'?\s*voice\s*refused")
+    # The words are asked for as the voice is made, once; wine refuses, and the program
+    # goes on to ask the voice where it is instead (never seen here, as it cannot speak).
+    wanted = WORD_BOUNDARY | EVENT_FLAG_CHECK
+    if (len(interests) != 1 or any(interest & wanted != wanted or queued != interest
+                                   for interest, queued in interests)):
+        raise Failure("the voice should have been asked once for its word boundaries, "
+                      "queued to be collected (0x%x set in both masks); it was asked %s"
+                      % (wanted, ["(0x%x, 0x%x)" % pair for pair in interests]))
+    # The speed is a step from the voice's normal rate, which the program asks for once;
+    # wine does not tell it, so no rate is set that would pass for the reader's own.
+    if rates != {"GetRate": 1, "SetRate": 0}:
+        raise Failure("with the speed raised, the voice's normal rate should have been "
+                      "asked for once and, not told, no rate set; GetRate() was called "
+                      "%(GetRate)d times and SetRate() %(SetRate)d times" % rates)
+    # The voice chosen is asked for as the first verse is handed over, once.
+    if chosen != 1:
+        raise Failure("the voice chosen in the menu should have been asked for once, "
+                      "as the verse was handed over; it was asked for %d times" % chosen)
+    # The first press tries the voice and finds it cannot speak; the second is told so
+    # without asking again.
+    if spoken != [SPEAK_FLAGS]:
+        raise Failure("with a voice, the two presses of the key should have asked it "
+                      "to speak once, with the flags 0x%x; they asked %s"
+                      % (SPEAK_FLAGS, ["0x%x" % f for f in spoken]))
 
-            subprocess.run(["wine", "reg", "delete", VOICE_TOKENS, "/f"], env=x.env,
-                           capture_output=True, text=True, timeout=120)
-            x.wait_idle()
-            left = voice_tokens(x)
-            if left:
-                raise Failure("the voice tokens were not deleted: %s" % ", ".join(left))
-            print("voice tokens deleted", flush=True)
-            spoken, chosen, rates, interests = session(x, program, shots, "no-voice",
-                                                       no_voice_to_choose,
-                                                       r"Windows\b.*installed")
-            if spoken or chosen or any(rates.values()) or interests:
-                raise Failure("with no voice installed, the program still asked a voice to "
-                              "speak (%d times), asked for one (%d times), for its rate (%s) or "
-                              "for its words (%d times)"
-                              % (len(spoken), chosen, rates, len(interests)))
-    except Failure as failure:
-        return outcome(started, shots, [str(failure)])
-    return outcome(started, shots, [])
+    subprocess.run(["wine", "reg", "delete", VOICE_TOKENS, "/f"], env=x.env,
+                   capture_output=True, text=True, timeout=120)
+    x.wait_idle()
+    left = voice_tokens(x)
+    if left:
+        raise Failure("the voice tokens were not deleted: %s" % ", ".join(left))
+    print("voice tokens deleted", flush=True)
+    spoken, chosen, rates, interests = session(x, program, shots, "no-voice",
+                                               no_voice_to_choose,
+                                               r"Windows\b.*installed")
+    if spoken or chosen or any(rates.values()) or interests:
+        raise Failure("with no voice installed, the program still asked a voice to "
+                      "speak (%d times), asked for one (%d times), for its rate (%s) or "
+                      "for its words (%d times)"
+                      % (len(spoken), chosen, rates, len(interests)))
+
+
+def main(argv):
+    return run_in_new_prefix(argv, __doc__, voice_and_no_voice)
 
 
 if __name__ == "__main__":

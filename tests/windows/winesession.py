@@ -106,3 +106,21 @@ def outcome(started, shots, problems):
         return 1
     print("passed in %.1f s; screenshots in %s" % (time.monotonic() - started, shots))
     return 0
+
+
+def run_in_new_prefix(argv, doc, test):
+    """Runs a wine test of the program its command line names (command_line, its earlier
+    screenshots removed): a new prefix is made, then test(x, program, shots) runs in it. The
+    exit status is outcome()'s, with the Failure the test raised, if any, as its problem."""
+    paths, status = command_line(argv, doc, lambda name: name.endswith(".png"))
+    if not paths:
+        return status
+    program, work, shots = paths
+    started = time.monotonic()
+    try:
+        with WineServer(work) as x:
+            print("wine prefix ready in %.1f s" % (time.monotonic() - started), flush=True)
+            test(x, program, shots)
+    except Failure as failure:
+        return outcome(started, shots, [str(failure)])
+    return outcome(started, shots, [])

@@ -1,4 +1,4 @@
-#include "engineexpression.h"
+#include "compiledexpression.h"
 
 #include "searchplan.h"
 

@@ -1,5 +1,5 @@
-#ifndef QUORVANE_ENGINEEXPRESSION_H
-#define QUORVANE_ENGINEEXPRESSION_H
+#ifndef QUORVANE_COMPILEDEXPRESSION_H
+#define QUORVANE_COMPILEDEXPRESSION_H
 
 #include <QRegExp>
 #include <QString>
@@ -48,4 +48,4 @@ private:
 // every compile.
 std::mutex& expressionLock();
 
-#endif // QUORVANE_ENGINEEXPRESSION_H
+#endif // QUORVANE_COMPILEDEXPRESSION_H
