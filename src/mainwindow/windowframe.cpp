@@ -4,6 +4,7 @@
 #include "windowshape.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -18,14 +19,17 @@ namespace {
 
 // The book for a window of the given width on a screen of the given scale, pixel for pixel of
 // the screen: scaled down from the picture drawn for twice the density wherever the scale is
-// above 1 (the name Qt's own high-density lookup would find), so that nothing is enlarged.
-QPixmap bookPicture(int p_Width, qreal p_Ratio)
+// above 1 (the name Qt's own high-density lookup would find), so that nothing is enlarged. An
+// image, not a pixmap, so that it can be made on any thread; in the format a pixmap loaded from
+// the file would have, so that the scaled pixels are the same.
+QImage bookImage(int p_Width, qreal p_Ratio)
 {
-    const QPixmap source(p_Ratio > 1.0 ? QStringLiteral("://images/the_book@2x.png")
-                                       : QStringLiteral("://images/the_book.png"));
-    QPixmap picture = QtCompat::scaledToWidth(source, qRound(p_Width * p_Ratio));
-    picture.setDevicePixelRatio(p_Ratio);
-    return picture;
+    const QImage source(p_Ratio > 1.0 ? QStringLiteral("://images/the_book@2x.png")
+                                      : QStringLiteral("://images/the_book.png"));
+    return QtCompat::scaledToWidth(source.hasAlphaChannel()
+                                       ? source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                       : source,
+                                   qRound(p_Width * p_Ratio));
 }
 
 } // namespace
@@ -44,6 +48,26 @@ WindowFrame::WindowFrame(QWidget* p_Window, QLabel* p_Background, const QVector<
     p_Window->setFixedSize(p_Window->size());
     // The window's resizes and its first showing are seen here before the window's own handlers.
     p_Window->installEventFilter(this);
+    // Decoding and scaling the picture takes as long as a good part of loading the text: it is
+    // done beside the loading, for the size and scale the window will most likely be shown at.
+    m_PreparedWidth = p_Window->width();
+    m_PreparedRatio = p_Window->devicePixelRatioF();
+    m_Prepared = std::async(std::launch::async, bookImage, m_PreparedWidth, m_PreparedRatio);
+}
+
+QPixmap WindowFrame::bookPicture(int p_Width, qreal p_Ratio)
+{
+    QImage image;
+    if (m_Prepared.valid()) {
+        image = m_Prepared.get();
+        if (p_Width != m_PreparedWidth || !qFuzzyCompare(p_Ratio, m_PreparedRatio))
+            image = QImage();
+    }
+    if (image.isNull())
+        image = bookImage(p_Width, p_Ratio);
+    QPixmap picture = QPixmap::fromImage(image);
+    picture.setDevicePixelRatio(p_Ratio);
+    return picture;
 }
 
 bool WindowFrame::eventFilter(QObject* p_Watched, QEvent* p_Event)
