@@ -410,6 +410,8 @@ void BM_FindWord(benchmark::State& p_State)
 void BM_FindWordAfterEveryVerse(benchmark::State& p_State)
 {
     MainWindow& w = window();
+    // On screen, as a reader sees it: the view then lays out and paints the rows it shows.
+    w.show();
     const QString query = queryAt(p_State.range(0));
     for (auto _ : p_State) {
         p_State.PauseTiming();
