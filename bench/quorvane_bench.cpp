@@ -259,17 +259,30 @@ struct ProcessRun
 ProcessRun runToFirstTurn(const char* p_Program)
 {
     ProcessRun run;
+    // The child's environment is made before the fork: between fork and exec a child of a
+    // process with threads may only make calls that take no lock, which rules out malloc.
+    std::vector<std::string> variables = {"QT_QPA_PLATFORM=offscreen",
+                                          std::string("LD_PRELOAD=") + QUORVANE_STARTUP_HOOK};
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string entry(*variable);
+        if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0 && entry.rfind("LD_PRELOAD=", 0) != 0)
+            variables.push_back(entry);
+    }
+    std::vector<char*> environment;
+    for (std::string& variable : variables)
+        environment.push_back(&variable[0]);
+    environment.push_back(nullptr);
+    char* const arguments[] = {const_cast<char*>(p_Program), nullptr};
+
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("LD_PRELOAD", QUORVANE_STARTUP_HOOK, 1);
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) {
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
         }
-        execl(p_Program, p_Program, static_cast<char*>(nullptr));
+        execve(p_Program, arguments, environment.data());
         _exit(127);
     }
     if (child < 0)
