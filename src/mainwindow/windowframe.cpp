@@ -48,8 +48,9 @@ WindowFrame::WindowFrame(QWidget* p_Window, QLabel* p_Background, const QVector<
     p_Window->setFixedSize(p_Window->size());
     // The window's resizes and its first showing are seen here before the window's own handlers.
     p_Window->installEventFilter(this);
-    // Decoding and scaling the picture takes as long as a good part of loading the text: it is
-    // done beside the loading, for the size and scale the window will most likely be shown at.
+    // Decoding and scaling the picture is the slowest step of showing the window: it is done
+    // beside the loading of the text, for the size and scale the window will most likely be
+    // shown at.
     m_PreparedWidth = p_Window->width();
     m_PreparedRatio = p_Window->devicePixelRatioF();
     m_Prepared = std::async(std::launch::async, bookImage, m_PreparedWidth, m_PreparedRatio);
