@@ -33,10 +33,15 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 class MainWindowInspector
 {
@@ -242,6 +247,120 @@ void BM_ReadBookFromFile(benchmark::State& p_State)
     }
 }
 
+// ---- the whole process ----------------------------------------------------------------------
+
+// One run of a program to the first turn of its event loop, where the preloaded hook ends it.
+struct ProcessRun
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+    double peakMb = 0;
+    bool ok = false;
+};
+
+ProcessRun runToFirstTurn(const char* p_Program)
+{
+    ProcessRun run;
+    // The child's environment is made before the fork: between fork and exec a child of a
+    // process with threads may only make calls that take no lock, which rules out malloc.
+    std::vector<std::string> variables = {"QT_QPA_PLATFORM=offscreen",
+                                          std::string("LD_PRELOAD=") + QUORVANE_STARTUP_HOOK};
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string entry(*variable);
+        if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0 && entry.rfind("LD_PRELOAD=", 0) != 0)
+            variables.push_back(entry);
+    }
+    std::vector<char*> environment;
+    for (std::string& variable : variables)
+        environment.push_back(&variable[0]);
+    environment.push_back(nullptr);
+    char* const arguments[] = {const_cast<char*>(p_Program), nullptr};
+
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execve(p_Program, arguments, environment.data());
+        _exit(127);
+    }
+    if (child < 0)
+        return run;
+    int status = 0;
+    struct rusage usage = {};
+    if (wait4(child, &status, 0, &usage) != child)
+        return run;
+    run.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    run.peakMb = double(usage.ru_maxrss) / 1024.0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+double median(std::vector<double> p_Values)
+{
+    if (p_Values.empty())
+        return 0;
+    std::sort(p_Values.begin(), p_Values.end());
+    const size_t middle = p_Values.size() / 2;
+    return p_Values.size() % 2 ? p_Values[middle] : (p_Values[middle - 1] + p_Values[middle]) / 2;
+}
+
+// The program and the floor, each started p_State.range(0) times in turn (after one start of each
+// that is not counted, which reads them into the page cache), each from its own start to the
+// first turn of its event loop: medians of wall time, processor time and peak memory, and the
+// program's wall and processor time over the floor's. A third program named by
+// QUORVANE_STARTUP_COMPARE (another build of Quorvane, say) is started in the same turns.
+void BM_ProcessStartUp(benchmark::State& p_State)
+{
+    struct Runs
+    {
+        const char* name;
+        std::string program;
+        std::vector<double> wall, cpu, peak;
+    };
+    std::vector<Runs> all = {{"floor", QUORVANE_STARTUP_FLOOR, {}, {}, {}},
+                             {"", QUORVANE_PROGRAM, {}, {}, {}}};
+    if (const char* compare = getenv("QUORVANE_STARTUP_COMPARE"))
+        all.push_back({"compare", compare, {}, {}, {}});
+    const int count = int(p_State.range(0));
+    for (auto _ : p_State) {
+        for (Runs& runs : all)
+            runToFirstTurn(runs.program.c_str());
+        for (int i = 0; i < count; ++i) {
+            for (Runs& runs : all) {
+                const ProcessRun run = runToFirstTurn(runs.program.c_str());
+                if (!run.ok) {
+                    p_State.SkipWithError(("did not start: " + runs.program).c_str());
+                    return;
+                }
+                runs.wall.push_back(run.wallMs);
+                runs.cpu.push_back(run.cpuMs);
+                runs.peak.push_back(run.peakMb);
+            }
+        }
+        p_State.SetIterationTime(median(all[1].wall) / 1e3);
+    }
+    for (const Runs& runs : all) {
+        const std::string prefix = *runs.name ? std::string(runs.name) + "_" : std::string();
+        p_State.counters[prefix + "wall_ms"] = median(runs.wall);
+        p_State.counters[prefix + "cpu_ms"] = median(runs.cpu);
+        p_State.counters[prefix + "peak_MB"] = median(runs.peak);
+        if (*runs.name && runs.wall.size() == all[0].wall.size() && &runs != &all[0]) {
+            p_State.counters[prefix + "wall_x_floor"] = median(runs.wall) / median(all[0].wall);
+            p_State.counters[prefix + "cpu_x_floor"] = median(runs.cpu) / median(all[0].cpu);
+        }
+    }
+    p_State.counters["wall_x_floor"] = median(all[1].wall) / median(all[0].wall);
+    p_State.counters["cpu_x_floor"] = median(all[1].cpu) / median(all[0].cpu);
+}
+
 // ---- reading and stepping -----------------------------------------------------------------
 
 int largestBook(const MainWindow& p_Window)
@@ -323,6 +442,8 @@ void BM_ScopedSearch(benchmark::State& p_State)
 void BM_FindWordAfterEveryVerse(benchmark::State& p_State)
 {
     MainWindow& w = window();
+    // On screen, as a reader sees it: the view then lays out and paints the rows it shows.
+    w.show();
     const QString query = queryAt(p_State.range(0));
     for (auto _ : p_State) {
         p_State.PauseTiming();
@@ -1252,6 +1373,11 @@ void registerAll()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CloseDuringSlowMarks", BM_CloseDuringSlowMarks)
         ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ProcessStartUp", BM_ProcessStartUp)
+        ->Arg(11)
+        ->Iterations(1)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StartUp", BM_StartUp)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StartUpFloor", BM_StartUpFloor)->Unit(benchmark::kMillisecond);

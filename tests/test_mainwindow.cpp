@@ -1,11 +1,14 @@
+#include "afterfirstpaint.h"
 #include "qtcompat.h"
 #include "testsupport.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -48,6 +51,8 @@ private slots:
     void dragOverExcludedWidgetDoesNotMove();
     void minimize();
     void backgroundFillsWindow();
+    void afterFirstPaint_data();
+    void afterFirstPaint();
     void closeButtonClosesWindow();
 };
 
@@ -405,6 +410,82 @@ void TestMainWindow::backgroundFillsWindow()
     QLabel* background = MainWindowInspector(window).ui()->backgroung_label;
     QCOMPARE(background->geometry(), QRect(0, 0, 732, 521));
     QCOMPARE(QtCompat::labelPixmap(*background).width(), 732);
+    // Made beside the loading, the picture is the one scaled from the file when it is shown.
+    const QImage expected =
+        QtCompat::scaledToWidth(QPixmap(QStringLiteral("://images/the_book.png")), 732)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(QtCompat::labelPixmap(*background).toImage().convertToFormat(QImage::Format_ARGB32),
+             expected);
+}
+
+namespace {
+
+// Counts the paint events a widget has received.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* p_Event) override
+    {
+        if (p_Event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+void TestMainWindow::afterFirstPaint_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("onScreen");
+    QTest::addColumn<bool>("told");
+
+    QTest::newRow("painted") << true << true << true;
+    QTest::newRow("shown, never painted") << true << false << true;
+    QTest::newRow("never shown") << false << true << false;
+}
+
+// Told once, after the first painting, or a little after the showing where nothing is painted;
+// never for a window not shown.
+void TestMainWindow::afterFirstPaint()
+{
+    QFETCH(bool, shown);
+    QFETCH(bool, onScreen);
+    QFETCH(bool, told);
+
+    QWidget window;
+    window.resize(200, 100);
+    // A window whose updates are off is never painted, like one the platform never exposes.
+    window.setUpdatesEnabled(onScreen);
+    PaintCounter counter;
+    window.installEventFilter(&counter);
+    auto* after = new AfterFirstPaint(&window);
+    int paintsWhenTold = -1;
+    connect(after, &AfterFirstPaint::painted, this, [&]() { paintsWhenTold = counter.paints; });
+    QSignalSpy spy(after, &AfterFirstPaint::painted);
+
+    if (shown) {
+        window.show();
+        // Not from inside the showing: the event loop turns first.
+        QCOMPARE(spy.count(), 0);
+    }
+    if (told) {
+        QTRY_COMPARE(spy.count(), 1);
+        if (onScreen)
+            QVERIFY(paintsWhenTold > 0);
+        else
+            QCOMPARE(paintsWhenTold, 0);
+    }
+    // Later paintings and showings tell nothing more.
+    if (shown) {
+        window.hide();
+        window.show();
+        window.update();
+    }
+    QTest::qWait(AfterFirstPaint::LatestMs + 150);
+    QCOMPARE(spy.count(), told ? 1 : 0);
 }
 
 void TestMainWindow::closeButtonClosesWindow()

@@ -149,6 +149,37 @@ void TestScripture::loader_data()
     QTest::newRow("breaks off in the tenth book")
         << framed("<BIBLE>" + tenBooks) << false << "" << tenLines;
 
+    // Texts far longer than any piece the reader may be handed at a time: a tag, an attribute
+    // or a pair of surrogates cut where one piece ends reads as it would whole.
+    QByteArray manyVerses = "<BOOK NAME=\"Psalms\"><CHAPTER NUMBER=\"119\">";
+    QStringList manyLines = {"B Psalms", " C Psalms 119"};
+    for (int i = 1; i < 4000; ++i) {
+        const QByteArray text = "Verse " + QByteArray::number(i) + " of the long psalm, " +
+                                QByteArray(i % 37, 'x') + " & \xE2\x80\x99 ";
+        manyVerses += "<VERSE NUMBER=\"" + QByteArray::number(i) + "\" TEXT=\"" +
+                      QByteArray(text).replace("&", "&amp;") + "\"/>";
+        manyLines << QStringLiteral("  V Psalms 119:%1 = ").arg(i) + QString::fromUtf8(text);
+    }
+    QTest::newRow("many verses") << framed(document(manyVerses + "</CHAPTER></BOOK>")) << false
+                                 << "Psalms" << manyLines;
+    QTest::newRow("breaks off far into the text")
+        << framed("<BIBLE>" + manyVerses + "<VERSE NUMBER=\"4000\" TEXT=\"the la") << false << ""
+        << manyLines;
+    // Each clef is a pair of surrogates; whichever way a run of them lies against where a piece
+    // ends, one of these two rows has a pair cut there.
+    QByteArray clefs;
+    for (int i = 0; i < 50000; ++i)
+        clefs += "\xF0\x9D\x84\x9E";
+    for (const QByteArray& lead : {QByteArray(), QByteArray("a")}) {
+        const QByteArray body = "<BOOK NAME=\"Clefs\"><CHAPTER NUMBER=\"1\">"
+                                "<VERSE NUMBER=\"1\" TEXT=\"" +
+                                lead + clefs + "\"/></CHAPTER></BOOK>";
+        QTest::newRow(("pairs of surrogates after \"" + lead + "\"").constData())
+            << framed(document(body)) << false << "Clefs"
+            << QStringList({"B Clefs", " C Clefs 1",
+                            QStringLiteral("  V Clefs 1:1 = ") + QString::fromUtf8(lead + clefs)});
+    }
+
     QTest::newRow("no book") << framed("<?xml version=\"1.0\"?><BIBLE NAME=\"x\"/>") << false << ""
                              << QStringList();
     QTest::newRow("chapter before the first book")

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -153,6 +154,15 @@ QPixmap scaledToWidth(const QPixmap& p_Picture, int p_Width)
 {
     if (p_Picture.isNull() || p_Width <= 0)
         return QPixmap();
+    const qreal factor = static_cast<qreal>(p_Width) / p_Picture.width();
+    const int height = static_cast<int>(factor * p_Picture.height() + 0.9999);
+    return p_Picture.scaled(p_Width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage scaledToWidth(const QImage& p_Picture, int p_Width)
+{
+    if (p_Picture.isNull() || p_Width <= 0)
+        return QImage();
     const qreal factor = static_cast<qreal>(p_Width) / p_Picture.width();
     const int height = static_cast<int>(factor * p_Picture.height() + 0.9999);
     return p_Picture.scaled(p_Width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

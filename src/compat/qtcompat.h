@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QImage;
 class QLabel;
 class QMouseEvent;
 class QPixmap;
@@ -43,6 +44,8 @@ QPixmap labelPixmap(const QLabel& p_Label);
 // makes the book's picture at the window's width of 732 pixels one row short (520, not 521).
 // Under both, the pixels are those of Qt 5's scaledToWidth.
 QPixmap scaledToWidth(const QPixmap& p_Picture, int p_Width);
+// The same for an image, which, unlike a pixmap, may be scaled on any thread.
+QImage scaledToWidth(const QImage& p_Picture, int p_Width);
 
 // Where a mouse event happened, in the receiving widget's coordinates and on the screen. Qt 6
 // renamed the accessors and deprecates the old names.

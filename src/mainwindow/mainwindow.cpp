@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "afterfirstpaint.h"
 #include "assistivereport.h"
 #include "copymenu.h"
 #include "keyboardaid.h"
@@ -15,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QShowEvent>
 
 MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::MainWindow)
 {
@@ -111,6 +111,12 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     m_Page->setCopyCommands(m_Copy.get());
     m_Results->setCopyCommands(m_Copy.get());
 
+    // The search index takes a while to build and holds a lower-cased copy of the whole text:
+    // built beside the window once it has been painted, neither the window nor the first
+    // keystroke waits for it (a search typed before then builds it at once).
+    connect(new AfterFirstPaint(this), &AfterFirstPaint::painted, this,
+            [this]() { m_Search->prepare(m_Books); });
+
     fillBooks();
     // Placed before the window is first shown, so that the window system maps it there and the
     // toolkit's idea of where it is stays the window system's own.
@@ -124,14 +130,6 @@ MainWindow::~MainWindow()
     delete ui;
     ui = nullptr;
     m_Books.clear();
-}
-
-void MainWindow::showEvent(QShowEvent* p_Event)
-{
-    QMainWindow::showEvent(p_Event);
-    // The search index takes a while to build; built now, beside the window, the first
-    // keystroke does not wait for it.
-    m_Search->prepare(m_Books);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* p_Event)

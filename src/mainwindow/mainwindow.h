@@ -12,7 +12,6 @@ class AssistiveReport;
 class BibleElement;
 class KeyboardAid;
 class QMouseEvent;
-class QShowEvent;
 class QTreeWidgetItem;
 class ReadingAloud;
 class ReadingPage;
@@ -42,7 +41,6 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* p_Event) override;
     void mouseMoveEvent(QMouseEvent* p_Event) override;
-    void showEvent(QShowEvent* p_Event) override;
 
 private slots:
     void showAboutDialog();

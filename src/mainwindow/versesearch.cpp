@@ -92,10 +92,12 @@ void VerseSearch::start(const QString& p_Pattern, const QList<BibleElement*>& p_
         m_Hits = matcher->answer();
     }
     appendItems(clock, FirstItems);
-    // More than a tree waiting means searches follow each other with no idle turn between them
-    // (a fast typist, a held key, a script): what is left of this turn's budget goes to freeing.
+    // More than two trees waiting means searches follow each other with no idle turn between
+    // them (a fast typist, a held key, a script): what is left of this turn's budget goes to
+    // freeing. One tree of every verse and a small one, as after clearing the field and typing
+    // a word, are left to the turns that follow, so that the word's tree is not held up by them.
     const int limit = backlogLimit();
-    if (m_Backlog > limit / 3)
+    if (m_Backlog > 2 * limit / 3)
         freeItems(clock);
     // The bound itself, whatever the timing. Every turn under that pressure frees as well, so
     // this is reached only if none of them had time to spare, and then frees one tree at most.

@@ -3,7 +3,9 @@
 #include "qtcompat.h"
 #include "windowshape.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -16,16 +18,28 @@
 
 namespace {
 
-// The book for a window of the given width on a screen of the given scale, pixel for pixel of
-// the screen: scaled down from the picture drawn for twice the density wherever the scale is
-// above 1 (the name Qt's own high-density lookup would find), so that nothing is enlarged.
-QPixmap bookPicture(int p_Width, qreal p_Ratio)
+// The file of the book for a screen of the given scale: the picture drawn for twice the density
+// wherever the scale is above 1 (the name Qt's own high-density lookup would find), so that
+// nothing is enlarged.
+QByteArray bookFile(qreal p_Ratio)
 {
-    const QPixmap source(p_Ratio > 1.0 ? QStringLiteral("://images/the_book@2x.png")
-                                       : QStringLiteral("://images/the_book.png"));
-    QPixmap picture = QtCompat::scaledToWidth(source, qRound(p_Width * p_Ratio));
-    picture.setDevicePixelRatio(p_Ratio);
-    return picture;
+    QFile file(p_Ratio > 1.0 ? QStringLiteral("://images/the_book@2x.png")
+                             : QStringLiteral("://images/the_book.png"));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// The book decoded from p_File and scaled to a window of the given width on a screen of the
+// given scale, pixel for pixel of the screen. An image, not a pixmap, so that it can be made on
+// any thread; in the format a pixmap loaded from the file would have, so that the scaled pixels
+// are the same.
+QImage bookImage(const QByteArray& p_File, int p_Width, qreal p_Ratio)
+{
+    const QImage source = QImage::fromData(p_File);
+    return QtCompat::scaledToWidth(source.hasAlphaChannel()
+                                       ? source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                       : source,
+                                   qRound(p_Width * p_Ratio));
 }
 
 } // namespace
@@ -44,6 +58,29 @@ WindowFrame::WindowFrame(QWidget* p_Window, QLabel* p_Background, const QVector<
     p_Window->setFixedSize(p_Window->size());
     // The window's resizes and its first showing are seen here before the window's own handlers.
     p_Window->installEventFilter(this);
+    // Decoding and scaling the picture is the slowest step of showing the window: it is done
+    // beside the loading of the text, for the size and scale the window will most likely be
+    // shown at.
+    // The file is read here, so that the worker touches nothing but its own bytes.
+    m_PreparedWidth = p_Window->width();
+    m_PreparedRatio = p_Window->devicePixelRatioF();
+    m_Prepared = std::async(std::launch::async, bookImage, bookFile(m_PreparedRatio),
+                            m_PreparedWidth, m_PreparedRatio);
+}
+
+QPixmap WindowFrame::bookPicture(int p_Width, qreal p_Ratio)
+{
+    QImage image;
+    if (m_Prepared.valid()) {
+        image = m_Prepared.get();
+        if (p_Width != m_PreparedWidth || !qFuzzyCompare(p_Ratio, m_PreparedRatio))
+            image = QImage();
+    }
+    if (image.isNull())
+        image = bookImage(bookFile(p_Ratio), p_Width, p_Ratio);
+    QPixmap picture = QPixmap::fromImage(image);
+    picture.setDevicePixelRatio(p_Ratio);
+    return picture;
 }
 
 bool WindowFrame::eventFilter(QObject* p_Watched, QEvent* p_Event)

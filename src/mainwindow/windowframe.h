@@ -1,12 +1,15 @@
 #ifndef QUORVANE_WINDOWFRAME_H
 #define QUORVANE_WINDOWFRAME_H
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QVector>
+#include <future>
 
 class QLabel;
 class QMouseEvent;
+class QPixmap;
 class QWidget;
 
 // The frameless window's own frame: its one size, where it is first placed on its screen, the open
@@ -34,6 +37,9 @@ public:
 
 private:
     void drawBackground();
+    // The book for a window of p_Width on a screen of scale p_Ratio: the one prepared beside the
+    // loading when it was prepared for these, else made now.
+    QPixmap bookPicture(int p_Width, qreal p_Ratio);
 
     QWidget* m_Window;
     QPointer<QLabel> m_Background;
@@ -45,6 +51,11 @@ private:
     bool m_SystemMoves = false;
     // Whether the window has been shown once: the background then follows its screen.
     bool m_FollowsScreen = false;
+    // The picture made on a worker as the window is built, and what it was made for; taken by
+    // the first drawing.
+    std::future<QImage> m_Prepared;
+    int m_PreparedWidth = 0;
+    qreal m_PreparedRatio = 1.0;
 };
 
 #endif // QUORVANE_WINDOWFRAME_H

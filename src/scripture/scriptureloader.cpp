@@ -27,6 +27,9 @@ template <typename Label> int plainNumber(const Label& p_Label)
     return number;
 }
 
+// How much of the text the reader is given at a time, in characters.
+constexpr int ReaderSlice = 64 * 1024;
+
 } // namespace
 
 // Reads one data file: a qCompress-framed UTF-8 XML document of BOOK, CHAPTER and VERSE
@@ -56,9 +59,31 @@ QString MainWindow::readBookFromFile(QString p_File)
     BibleElement* currentBook = nullptr;
     BibleElement* currentChapter = nullptr;
 
-    QXmlStreamReader reader(text);
+    // The reader is handed the text a slice at a time: given all of it at once, Qt keeps two more
+    // copies of the whole text (one in UTF-8, one decoded again) for as long as it reads, which
+    // would be most of the memory the program ever takes. Reading a slice to its end is no
+    // error; only the end of the last one is the end of the text.
+    QXmlStreamReader reader;
+    int fed = 0;
+    auto feed = [&]() {
+        int end = qMin(fed + ReaderSlice, int(text.size()));
+        // A pair of surrogates stays in one slice: each is encoded on its own.
+        if (end < text.size() && text.at(end - 1).isHighSurrogate())
+            ++end;
+        reader.addData(text.mid(fed, end - fed));
+        fed = end;
+    };
+    auto moreToFeed = [&]() {
+        return reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < text.size();
+    };
+    feed();
     reader.readNext();
-    while (!reader.atEnd()) {
+    while (!reader.atEnd() || moreToFeed()) {
+        if (reader.atEnd()) {
+            feed();
+            reader.readNext();
+            continue;
+        }
         if (reader.isStartElement()) {
             const auto elementName = reader.name(); // a view into the reader
             if (elementName == book) {
