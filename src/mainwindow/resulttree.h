@@ -32,6 +32,10 @@ public:
     // verses"), said if the tree of its search stays empty; null for text that is no such
     // reference. Set before the search starts.
     void setMissingPlace(const QString& p_Note) { m_MissingPlace = p_Note; }
+    // That the places offered for the reference typed next are this text's, not the translation
+    // it named ("KJV is not in Quorvane: ..."), said on the line beneath the rows and to a screen
+    // reader; null when it named none or this one. Set before the search starts.
+    void setTranslationNote(const QString& p_Note) { m_TranslationNote = p_Note; }
 
     // Return in the search field: the reference, or the first hit, then the next; Shift+Return
     // (p_Forward false) the one before.
@@ -62,6 +66,7 @@ private:
     QPointer<QLineEdit> m_Search;
     QPointer<ResultsView> m_Results;
     QString m_MissingPlace;
+    QString m_TranslationNote;
     QPointer<QTreeWidget> m_Chapters;
     VerseSearch* m_Engine;
     QPointer<CopyMenu::Commands> m_Copy;

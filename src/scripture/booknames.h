@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Whether a character is a letter of the names readers type: A to Z in either case. Other
 // letters end a book's name.
@@ -50,6 +51,13 @@ QString foldBookName(const QString& p_Name);
 // rest name. Null when it names no book or could name more than one.
 QString bookForFoldedName(const QString& p_Folded);
 
+// The book-list name of the book that a folded name typed alone names: one of the table's names
+// of a book (its name in the list, another name, an abbreviation), but for abbreviations of two
+// letters with a vowel, which are as often words ("Is", "He"). Beginnings of names are not read
+// here: "Lam" and "Hos" are a book's, "lame" and "hose" words. Null when it names no book or
+// could name more than one.
+QString bookForNameAlone(const QString& p_Folded);
+
 // The one chapter that a folded name that bookForFoldedName places stands for (BookNameRow's
 // chapter): 6 for "epjer", 0 for a name of a whole book or of none.
 int chapterForFoldedName(const QString& p_Folded);
@@ -65,5 +73,13 @@ QString bookOneSlipFrom(const QString& p_Folded);
 // for. Abbreviations that are English words too ("web", "net") name one only in capitals or in
 // brackets (p_Bracketed).
 bool isTranslationName(const QString& p_Word, bool p_Bracketed);
+
+// How much of p_Text, from its start, names a translation as a reference is followed by: an
+// abbreviation (as isTranslationName reads it, "(KJV)" with its brackets) or the name written
+// out, with or without its abbreviation in brackets after it ("English Standard Version",
+// "New International Version (NIV)"); 0 when it names none. p_Other, where given, is set to the
+// abbreviation of the translation named when that is not the text this program holds, null
+// when it is ("WEB").
+int translationNameAt(QStringView p_Text, QString* p_Other = nullptr);
 
 #endif // QUORVANE_BOOKNAMES_H
