@@ -169,6 +169,7 @@ private slots:
     void emptyTreeSaysWhy_data();
     void emptyTreeSaysWhy();
     void countsOnScreen();
+    void lastRowAboveTheSummary();
     void countsBesideRowNames();
     void hitTooltipMarksTheMatch();
     void runningSignComesAndGoes();
@@ -687,6 +688,50 @@ void TestReadingAids::countsOnScreen()
     QVERIFY(!tree->viewport()->geometry().intersects(summaryStrip(tree)));
     type(QStringLiteral("zzzzq"));
     QVERIFY(tree->summaryShown().isEmpty());
+}
+
+// Scrolled to its end, the tree shows its last row whole above the summary line, whether the
+// rows are few or many, after the tree has been made smaller, and after rows were opened or
+// added while it was at its end.
+void TestReadingAids::lastRowAboveTheSummary()
+{
+    ResultsView* tree = ui->found_tree;
+    auto lastRowShown = [tree](const char* p_When) {
+        QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+        while (last->childCount() > 0 && last->isExpanded())
+            last = last->child(last->childCount() - 1);
+        const QRect row = tree->visualItemRect(last);
+        QVERIFY2(row.isValid() && row.bottom() < tree->viewport()->height(),
+                 qPrintable(QStringLiteral("%1: %2 ends at %3, the rows' area %4 high")
+                                .arg(QLatin1String(p_When), last->text(0))
+                                .arg(row.bottom())
+                                .arg(tree->viewport()->height())));
+        QVERIFY(!tree->viewport()->geometry().intersects(summaryStrip(tree)));
+    };
+    for (const QString& pattern : {QStringLiteral("love"), QStringLiteral("Lord")}) {
+        type(pattern);
+        tree->expandAll();
+        QCoreApplication::processEvents();
+        tree->scrollToBottom();
+        QCoreApplication::processEvents();
+        lastRowShown("scrolled to the end");
+        m_Window->resize(m_Window->width(), m_Window->height() - 37);
+        QCoreApplication::processEvents();
+        tree->scrollToBottom();
+        QCoreApplication::processEvents();
+        lastRowShown("made smaller");
+        // At the end, a row above is closed and opened again: the tree stays at its end.
+        tree->topLevelItem(0)->setExpanded(false);
+        QCoreApplication::processEvents();
+        tree->scrollToBottom();
+        QCoreApplication::processEvents();
+        tree->topLevelItem(0)->setExpanded(true);
+        QCoreApplication::processEvents();
+        tree->scrollToBottom();
+        QCoreApplication::processEvents();
+        lastRowShown("a row opened");
+        m_Window->resize(m_Window->width(), m_Window->height() + 37);
+    }
 }
 
 // Each book's and chapter's row of hits carries its number of hits, which its delegate draws at

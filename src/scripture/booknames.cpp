@@ -309,7 +309,7 @@ QString bookForFoldedName(const QString& p_Folded)
     return row != g_Ambiguous ? index.books.at(row) : QString();
 }
 
-QString bookForNameAlone(const QString& p_Folded)
+QString bookForNameAlone(const QString& p_Folded, bool p_Abbreviations)
 {
     if (p_Folded.isEmpty())
         return QString();
@@ -325,7 +325,7 @@ QString bookForNameAlone(const QString& p_Folded)
     // Two letters with a vowel are as often a word as a book ("Is", "He", "Am"); "Ps" and "Jn"
     // are no words.
     const bool word = p_Folded.size() <= 2 && p_Folded.contains(QRegularExpression(QStringLiteral("[aeiouy]")));
-    if (found == g_Ambiguous && !word) {
+    if (found == g_Ambiguous && p_Abbreviations && !word) {
         const auto form = index.forms.constFind(p_Folded);
         if (form != index.forms.constEnd())
             found = form.value();
@@ -480,13 +480,15 @@ int fullNameLength(QStringView p_Text, const char* p_Name)
 {
     const int size = int(p_Text.size());
     int at = 0;
+    // Brackets opened between words, to be closed after the last.
+    int open = 0;
     const char* c = p_Name;
     while (*c) {
         if (c != p_Name) {
             // Between two words, at least one character that joins them.
             const int from = at;
-            while (at < size && isNameJoiner(p_Text.at(at)))
-                ++at;
+            for (; at < size && isNameJoiner(p_Text.at(at)); ++at)
+                open += p_Text.at(at) == QLatin1Char('(') ? 1 : 0;
             if (at == from)
                 return 0;
         }
@@ -495,6 +497,11 @@ int fullNameLength(QStringView p_Text, const char* p_Name)
                 return 0;
         while (*c && !isNameCharacter(QLatin1Char(*c)))
             ++c;
+    }
+    for (; open > 0; --open) {
+        if (at == size || p_Text.at(at) != QLatin1Char(')'))
+            return 0;
+        ++at;
     }
     return at < size && isNameCharacter(p_Text.at(at)) ? 0 : at;
 }

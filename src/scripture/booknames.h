@@ -55,8 +55,8 @@ QString bookForFoldedName(const QString& p_Folded);
 // of a book (its name in the list, another name, an abbreviation), but for abbreviations of two
 // letters with a vowel, which are as often words ("Is", "He"). Beginnings of names are not read
 // here: "Lam" and "Hos" are a book's, "lame" and "hose" words. Null when it names no book or
-// could name more than one.
-QString bookForNameAlone(const QString& p_Folded);
+// could name more than one. Without p_Abbreviations, names only.
+QString bookForNameAlone(const QString& p_Folded, bool p_Abbreviations = true);
 
 // The one chapter that a folded name that bookForFoldedName places stands for (BookNameRow's
 // chapter): 6 for "epjer", 0 for a name of a whole book or of none.

@@ -645,70 +645,89 @@ QVector<TypedReference> parseBookAlone(const QString& p_Text)
     const QString name = p_Text.mid(from, to - from);
     TypedReference reference;
     reference.book = foldBookName(name);
-    if (reference.book.isEmpty() || reference.book.at(0).isDigit())
+    if (reference.book.isEmpty())
         return {};
     // Written with a capital, as a book's name is ("Genesis", "Mark", "Gen"): "mark" and
     // "proverbs" are the words.
     int letter = 0;
     while (letter < name.size() && !isAsciiLetter(name.at(letter)))
         ++letter;
+    // An ordinal in words or numerals goes with a name only: "I Cor" may begin "I correct".
+    const bool ordinalWord = reference.book.at(0).isDigit();
     if (letter == name.size() || !name.at(letter).isUpper() ||
-        bookForNameAlone(reference.book).isNull())
+        bookForNameAlone(reference.book, !ordinalWord).isNull())
         return {};
     return {reference};
 }
 
-// The references p_Text holds, as findPassages reads them.
-QVector<TypedReference> readReferences(const QString& p_Text)
+// The readings of p_Text as references, in the order they are tried: the whole text, its line
+// that holds a reference when it was pasted with one, a book's name alone.
+QVector<QVector<TypedReference>> readingsOf(const QString& p_Text)
 {
-    QVector<TypedReference> typed = parseReferences(p_Text);
-    if (typed.isEmpty())
-        typed = parseReferenceLine(p_Text);
-    if (typed.isEmpty())
-        typed = parseBookAlone(p_Text);
-    return typed;
+    QVector<QVector<TypedReference>> readings;
+    for (const QVector<TypedReference>& typed :
+         {parseReferences(p_Text), parseReferenceLine(p_Text), parseBookAlone(p_Text)})
+        if (!typed.isEmpty())
+            readings.append(typed);
+    return readings;
 }
 
 } // namespace
 
 QVector<Passage> findPassages(const QString& p_Text, const QList<BibleElement*>& p_Books)
 {
-    return lookUpAll(readReferences(p_Text), p_Books);
+    for (const QVector<TypedReference>& typed : readingsOf(p_Text)) {
+        const QVector<Passage> passages = lookUpAll(typed, p_Books);
+        if (!passages.isEmpty())
+            return passages;
+    }
+    return {};
 }
 
 QVector<Passage> findSlipPassages(const QString& p_Text, const QList<BibleElement*>& p_Books)
 {
-    QVector<TypedReference> typed = parseReferences(p_Text);
-    if (typed.isEmpty())
-        typed = parseReferenceLine(p_Text);
-    bool slipped = false;
-    for (TypedReference& reference : typed) {
-        if (reference.book.isEmpty() || !bookForFoldedName(reference.book).isNull())
-            continue;
-        const QString book = bookOneSlipFrom(reference.book);
-        if (book.isNull())
-            return {};
-        reference.book = foldBookName(book);
-        slipped = true;
+    if (!findPassages(p_Text, p_Books).isEmpty())
+        return {};
+    for (QVector<TypedReference> typed : {parseReferences(p_Text), parseReferenceLine(p_Text)}) {
+        bool slipped = false;
+        bool guessed = true;
+        for (TypedReference& reference : typed) {
+            if (reference.book.isEmpty() || !bookForFoldedName(reference.book).isNull())
+                continue;
+            const QString book = bookOneSlipFrom(reference.book);
+            if (book.isNull()) {
+                guessed = false;
+                break;
+            }
+            reference.book = foldBookName(book);
+            slipped = true;
+        }
+        if (slipped && guessed) {
+            const QVector<Passage> passages = lookUpAll(typed, p_Books);
+            if (!passages.isEmpty())
+                return passages;
+        }
     }
-    return slipped ? lookUpAll(typed, p_Books) : QVector<Passage>();
+    return {};
 }
 
+// The first reading whose first reference names a book says what is missing.
 LackedPlace findLackedPlace(const QString& p_Text, const QList<BibleElement*>& p_Books)
 {
-    const QVector<TypedReference> typed = readReferences(p_Text);
-    if (typed.isEmpty())
+    if (!findPassages(p_Text, p_Books).isEmpty())
         return {};
-    const TypedReference& first = typed.constFirst();
-    const QString book = bookForFoldedName(first.book);
-    if (book.isNull())
-        return {};
-    ListState state;
-    state.book = findBook(p_Books, book);
-    state.onlyChapter = chapterForFoldedName(first.book);
-    Passage passage;
-    LackedPlace lack;
-    if (lookUp(first, p_Books, state, passage, &lack))
-        return {};
-    return lack;
+    for (const QVector<TypedReference>& typed : readingsOf(p_Text)) {
+        const TypedReference& first = typed.constFirst();
+        const QString book = bookForFoldedName(first.book);
+        if (book.isNull())
+            continue;
+        ListState state;
+        state.book = findBook(p_Books, book);
+        state.onlyChapter = chapterForFoldedName(first.book);
+        Passage passage;
+        LackedPlace lack;
+        lookUp(first, p_Books, state, passage, &lack);
+        return lack;
+    }
+    return {};
 }
