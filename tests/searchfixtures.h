@@ -246,6 +246,25 @@ public:
 
     TypedPattern typedPattern()
     {
+        // Drawn until it is no phrase in quotation marks by chance ("Gn" of three literals):
+        // the grammar makes its phrases itself, knowing what they mean.
+        TypedPattern result = unquotedPattern();
+        for (;;) {
+            const QString trimmed = result.typed.trimmed();
+            if (!trimmed.startsWith(QLatin1Char('"')) && !trimmed.endsWith(QLatin1Char('"')))
+                break;
+            result = unquotedPattern();
+        }
+        // A phrase in quotation marks means the pattern inside; only where it holds no mark of
+        // its own, which would keep the marks as characters.
+        if (pick(5) == 0 && !result.typed.contains(QLatin1Char('"')))
+            result.typed = QLatin1Char('"') + result.typed + QLatin1Char('"');
+        return result;
+    }
+
+private:
+    TypedPattern unquotedPattern()
+    {
         const int atoms = 1 + pick(4);
         TypedPattern result;
         if (pick(8) == 0)
@@ -268,14 +287,9 @@ public:
         }
         if (pick(8) == 0)
             add(result, QStringLiteral("$"));
-        // A phrase in quotation marks means the pattern inside; only where it holds no mark of
-        // its own, which would keep the marks as characters.
-        if (pick(5) == 0 && !result.typed.contains(QLatin1Char('"')))
-            result.typed = QLatin1Char('"') + result.typed + QLatin1Char('"');
         return result;
     }
 
-private:
     int pick(int p_Bound) { return int(m_Random.bounded(quint32(p_Bound))); }
 
     template <typename T, int N> T oneOf(const T (&p_Choices)[N]) { return p_Choices[pick(N)]; }
