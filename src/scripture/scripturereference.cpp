@@ -3,6 +3,8 @@
 #include "bibleelement.h"
 #include "booknames.h"
 
+#include <algorithm>
+
 namespace {
 
 // Longer text is not a reference typed into a search field; it is not read, however long.
@@ -618,6 +620,8 @@ bool isLineBreak(QChar p_Char)
 // holds anything, else its first.
 QVector<TypedReference> parseReferenceLine(const QString& p_Text)
 {
+    if (std::none_of(p_Text.cbegin(), p_Text.cend(), isLineBreak))
+        return {};
     QStringList lines;
     int from = 0;
     for (int i = 0; i <= p_Text.size(); ++i) {
