@@ -234,9 +234,9 @@ inline QString plainMeaning(const QString& p_Query)
 // ASCII, keyboard and curly quotation marks and spaces among them), classes, escapes (\n among
 // them) and anchors, groups, alternation and look-ahead, and quantifiers with their bounded and
 // lazy forms, each with its meaning under the matching rule built beside it; now and then two
-// sequences apart by a line break as pasted, or the whole in quotation marks as a phrase. Quantified groups
-// only take bounded quantifiers and hold none themselves, and so does a dot, so that no pattern
-// keeps the engine busy for seconds on a long verse.
+// sequences apart by a line break as pasted, or the whole in quotation marks as a phrase.
+// Quantified groups only take bounded quantifiers and hold none themselves, and so does a dot, so
+// that no pattern keeps the engine busy for seconds on a long verse.
 class PatternGrammar
 {
 public:

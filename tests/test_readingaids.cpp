@@ -921,6 +921,9 @@ void TestReadingAids::searchFieldSaysWhatItTakes()
     const QString placeholder = field->placeholderText();
     QCOMPARE(placeholder, QStringLiteral("Search, or go to John 3:16"));
     QVERIFY(field->accessibleDescription().startsWith(placeholder));
+    // Its tooltip tells the forms it reads beyond a pattern.
+    for (const char* form : {"\"a phrase\" in quotation marks", "Genesis", "line breaks"})
+        QVERIFY2(field->toolTip().contains(QLatin1String(form)), form);
     const QImage empty = field->grab().toImage();
     field->setPlaceholderText(QString());
     const QImage blank = field->grab().toImage();

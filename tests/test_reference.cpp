@@ -250,10 +250,12 @@ void TestReference::passages_data()
         << "John 3:16";
     QTest::newRow("pasted, reference first") << "John 3:16\nFor God so loved the world."
                                              << "John 3:16";
-    QTest::newRow("pasted from a site") << "For God so loved the world\nJohn 3:16 New King James Version"
-                                        << "John 3:16 [NKJV]";
-    QTest::newRow("pasted lines, none a reference") << "Yahweh is my shepherd;\nI shall lack nothing."
-                                                    << "";
+    QTest::newRow("pasted from a site")
+        << "For God so loved the world\nJohn 3:16 New King James Version"
+        << "John 3:16 [NKJV]";
+    QTest::newRow("pasted lines, none a reference")
+        << "Yahweh is my shepherd;\nI shall lack nothing."
+        << "";
     QTest::newRow("pasted line with a reference inside") << "love\nsee John 3:16 too"
                                                          << "";
     QTest::newRow("word that is a translation: a search") << "John 3:16 net"
@@ -720,10 +722,9 @@ void TestReference::passages()
                 all += chapter->getChildren();
             QCOMPARE(passage.verses, all);
         }
-        names << (passage.translation.isEmpty()
-                      ? passage.name
-                      : passage.name + QStringLiteral(" [") + passage.translation +
-                            QLatin1Char(']'));
+        names << (passage.translation.isEmpty() ? passage.name
+                                                : passage.name + QStringLiteral(" [") +
+                                                      passage.translation + QLatin1Char(']'));
     }
     QCOMPARE(names.join(QStringLiteral("; ")), expected);
 }

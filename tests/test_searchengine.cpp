@@ -196,10 +196,9 @@ private slots:
                                                             << "say\\s+\\\"yes\\\"";
         QTest::newRow("a lone quotation mark") << "\"Let there be light"
                                                << "[" + dbl + "]Let\\s+there\\s+be\\s+light";
-        QTest::newRow("quotation marks inside as well") << "\"light\" and \"dark\""
-                                                        << "[" + dbl + "]light[" + dbl +
-                                                               "]\\s+and\\s+[" + dbl + "]dark[" +
-                                                               dbl + "]";
+        QTest::newRow("quotation marks inside as well")
+            << "\"light\" and \"dark\""
+            << "[" + dbl + "]light[" + dbl + "]\\s+and\\s+[" + dbl + "]dark[" + dbl + "]";
         QTest::newRow("closing mark escaped") << "\"light\\\""
                                               << "[" + dbl + "]light\\\"";
         QTest::newRow("two marks alone") << "\"\""
@@ -212,8 +211,8 @@ private slots:
                                                        << "love\\s+one\\s+another";
         QTest::newRow("a phrase pasted over two lines") << "\"my\nshepherd\"\n"
                                                         << "my\\s+shepherd";
-        QTest::newRow("a no-break space stays") << QStringLiteral("no\u00A0break")
-                                                << QStringLiteral("no\u00A0break");
+        QTest::newRow("a no-break space stays")
+            << QStringLiteral("no\u00A0break") << QStringLiteral("no\u00A0break");
         QTest::newRow("an escaped tab stays") << "a\\\tb"
                                               << "a\\\tb";
         QTest::newRow("spaces") << "my shepherd; I"

@@ -58,8 +58,8 @@ int ResultsView::summaryHeight() const
     const int width = viewport()->width() - 2 * Margin;
     if (shown.isEmpty() || width <= 0 || fontMetrics().horizontalAdvance(shown) <= width)
         return line + Margin;
-    const QRect wrapped = fontMetrics().boundingRect(QRect(0, 0, width, 3 * line),
-                                                     Qt::TextWordWrap, shown);
+    const QRect wrapped =
+        fontMetrics().boundingRect(QRect(0, 0, width, 3 * line), Qt::TextWordWrap, shown);
     return qBound(line, wrapped.height(), 3 * line) + Margin;
 }
 

@@ -324,7 +324,8 @@ QString bookForNameAlone(const QString& p_Folded, bool p_Abbreviations)
     }
     // Two letters with a vowel are as often a word as a book ("Is", "He", "Am"); "Ps" and "Jn"
     // are no words.
-    const bool word = p_Folded.size() <= 2 && p_Folded.contains(QRegularExpression(QStringLiteral("[aeiouy]")));
+    const bool word =
+        p_Folded.size() <= 2 && p_Folded.contains(QRegularExpression(QStringLiteral("[aeiouy]")));
     if (found == g_Ambiguous && p_Abbreviations && !word) {
         const auto form = index.forms.constFind(p_Folded);
         if (form != index.forms.constEnd())

@@ -63,9 +63,10 @@ QString bookForNameAlone(const QString& p_Folded, bool p_Abbreviations = true);
 int chapterForFoldedName(const QString& p_Folded);
 
 // For a folded name that bookForFoldedName cannot place: the book-list name of the one book with
-// a name of five letters or more one typing slip away from it (a letter left out, added, changed,
-// or two side by side swapped: "isiah" for Isaiah), null when no book's or several books' are.
-// A guess to offer, never to go to unasked.
+// a name one typing slip away from it (a letter left out, added, changed, or two side by side
+// swapped: "isiah" for Isaiah), when that name has five letters or more; null when no book's or
+// several books' are, whatever their length ("jonh" is a slip of John and of Jonah). A guess to
+// offer, never to go to unasked.
 QString bookOneSlipFrom(const QString& p_Folded);
 
 // Whether p_Word, as typed after a reference, names a translation ("KJV", "niv", "(WEB)" without

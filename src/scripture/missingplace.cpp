@@ -94,8 +94,9 @@ QString missingPlace(const QString& p_Text, const QList<BibleElement*>& p_Books)
     if (!lack.chapter) {
         if (lack.number == g_LackingPsalm && lack.book->getName() == QLatin1String("Psalms"))
             return notInEdition(translate("Psalm %1").arg(lack.number));
-        return chapters == 1 ? translate("%1 has 1 chapter").arg(lack.book->getName())
-                             : translate("%1 has %2 chapters").arg(lack.book->getName()).arg(chapters);
+        return chapters == 1
+                   ? translate("%1 has 1 chapter").arg(lack.book->getName())
+                   : translate("%1 has %2 chapters").arg(lack.book->getName()).arg(chapters);
     }
     int last = 0;
     for (const BibleElement* each : lack.chapter->getChildren())

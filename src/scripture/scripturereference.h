@@ -66,10 +66,6 @@ QVector<TypedReference> parseReferences(const QString& p_Text);
 // p_Text does not read as a reference (a word, a pattern) or names a chapter or verse that
 // p_Books lack. Case, and spaces around the separators and the whole, do not matter. Cheap
 // enough to ask on every keystroke.
-// A book's name alone, as bookForNameAlone reads it, written with a capital ("Genesis", "Psalm",
-// "Rev"; "rev" and "mark" are words), is its first chapter. Text pasted with its reference on a line of its own, last or first (a
-// verse as the program's copy writes it: the text, then "John 3:16 (WEB)"), names that
-// reference.
 // A numbered book's name alone ("1 Cor", "2 John") can only be a reference: its first chapter.
 // A range of chapters ("Matt 5-7") gives their verses; one that runs past the book's last
 // chapter stops there. A range whose end comes before its start, or is 0, names nothing.
@@ -77,6 +73,11 @@ QVector<TypedReference> parseReferences(const QString& p_Text);
 // offered, a bare number after it staying at its level ("John 3:16, 99, 18" gives 3:16 and
 // 3:18); a book name that names no book, or could name two, makes the whole text none, and so
 // does a comma between two digits after a chapter ("John 3,16").
+//
+// Another book's name alone, as bookForNameAlone reads it, written with a capital ("Genesis",
+// "Psalm", "Rev"; "rev" and "mark" are words), is its first chapter too. Text pasted with its
+// reference on a line of its own, last or first (a verse as the program's copy writes it: the
+// text, then "John 3:16 (WEB)"), names that reference.
 QVector<Passage> findPassages(const QString& p_Text, const QList<BibleElement*>& p_Books);
 
 // The passages p_Text would name if each book name in it that names no book were the one book
