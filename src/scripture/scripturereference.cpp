@@ -138,6 +138,8 @@ private:
     // it is not the text this program holds.
     void skipTranslation(TypedReference& p_Reference)
     {
+        if (m_At == m_Size)
+            return;
         QString other;
         const int length = translationNameAt(QStringView(m_Chars + m_At, m_Size - m_At), &other);
         if (length == 0)
@@ -664,23 +666,31 @@ QVector<TypedReference> parseBookAlone(const QString& p_Text)
     return {reference};
 }
 
-// The readings of p_Text as references, in the order they are tried: the whole text, its line
-// that holds a reference when it was pasted with one, a book's name alone.
-QVector<QVector<TypedReference>> readingsOf(const QString& p_Text)
+// The readings of p_Text as references, in the order they are tried, each read only when the
+// one before names nothing: the whole text, its line that holds a reference when it was pasted
+// with one, a book's name alone.
+const int g_Readings = 3;
+
+QVector<TypedReference> reading(const QString& p_Text, int p_Which)
 {
-    QVector<QVector<TypedReference>> readings;
-    for (const QVector<TypedReference>& typed :
-         {parseReferences(p_Text), parseReferenceLine(p_Text), parseBookAlone(p_Text)})
-        if (!typed.isEmpty())
-            readings.append(typed);
-    return readings;
+    switch (p_Which) {
+    case 0:
+        return parseReferences(p_Text);
+    case 1:
+        return parseReferenceLine(p_Text);
+    default:
+        return parseBookAlone(p_Text);
+    }
 }
 
 } // namespace
 
 QVector<Passage> findPassages(const QString& p_Text, const QList<BibleElement*>& p_Books)
 {
-    for (const QVector<TypedReference>& typed : readingsOf(p_Text)) {
+    for (int which = 0; which < g_Readings; ++which) {
+        const QVector<TypedReference> typed = reading(p_Text, which);
+        if (typed.isEmpty())
+            continue;
         const QVector<Passage> passages = lookUpAll(typed, p_Books);
         if (!passages.isEmpty())
             return passages;
@@ -720,7 +730,10 @@ LackedPlace findLackedPlace(const QString& p_Text, const QList<BibleElement*>& p
 {
     if (!findPassages(p_Text, p_Books).isEmpty())
         return {};
-    for (const QVector<TypedReference>& typed : readingsOf(p_Text)) {
+    for (int which = 0; which < g_Readings; ++which) {
+        const QVector<TypedReference> typed = reading(p_Text, which);
+        if (typed.isEmpty())
+            continue;
         const TypedReference& first = typed.constFirst();
         const QString book = bookForFoldedName(first.book);
         if (book.isNull())
