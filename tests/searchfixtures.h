@@ -179,21 +179,50 @@ inline QString literalMeaning(QChar p_Char, bool p_Quantified = false)
     }
 }
 
-// The meaning of a query whose only syntax the rule touches is plain: each keyboard quotation
-// mark and space as literalMeaning says, nothing escaped, in a class or quantified after a space.
-// A null string where it is not so plain: such a query's meaning is to be written out.
-inline QString plainMeaning(const QString& p_Typed)
+// A line break or a tab, which a reader pastes rather than types: a run of white space holding
+// one stands for a space.
+inline bool isPastedBreak(QChar p_Char)
 {
-    const bool touched = p_Typed.contains(QLatin1Char('\'')) ||
-                         p_Typed.contains(QLatin1Char('"')) || p_Typed.contains(QLatin1Char(' '));
+    return QStringLiteral("\t\n\v\f\r\u0085\u2028\u2029").contains(p_Char);
+}
+
+// The meaning of a query whose only syntax the rule touches is plain: each keyboard quotation
+// mark and space as literalMeaning says, nothing escaped, in a class or quantified after a space;
+// a phrase in quotation marks is the phrase inside, and a run of white space with a line break or
+// a tab in it one space (none at either end). A null string where it is not so plain: such a
+// query's meaning is to be written out.
+inline QString plainMeaning(const QString& p_Query)
+{
+    if (p_Query.isEmpty())
+        return p_Query;
+    QString typed;
+    for (int i = 0; i < p_Query.size(); ++i) {
+        int end = i;
+        bool pasted = false;
+        for (; end < p_Query.size() && p_Query.at(end).isSpace(); ++end)
+            pasted = pasted || isPastedBreak(p_Query.at(end));
+        if (end == i)
+            typed += p_Query.at(i);
+        else if (!pasted)
+            typed += p_Query.mid(i, end - i);
+        else if (i > 0 && end < p_Query.size())
+            typed += QLatin1Char(' ');
+        i = qMax(i, end - 1);
+    }
+    const QString trimmed = typed.trimmed();
+    if (trimmed.size() > 2 && trimmed.startsWith(QLatin1Char('"')) &&
+        trimmed.endsWith(QLatin1Char('"')) && trimmed.count(QLatin1Char('"')) == 2)
+        typed = trimmed.mid(1, trimmed.size() - 2);
+    const bool touched = typed.contains(QLatin1Char('\'')) || typed.contains(QLatin1Char('"')) ||
+                         typed.contains(QLatin1Char(' '));
     if (!touched)
-        return p_Typed;
+        return typed;
     QString meaning;
-    for (int i = 0; i < p_Typed.size(); ++i) {
-        const QChar c = p_Typed.at(i);
+    for (int i = 0; i < typed.size(); ++i) {
+        const QChar c = typed.at(i);
         if (c == QLatin1Char('[') || c == QLatin1Char('\\') || c == QLatin1Char('{'))
             return QString();
-        const QChar next = i + 1 < p_Typed.size() ? p_Typed.at(i + 1) : QChar();
+        const QChar next = i + 1 < typed.size() ? typed.at(i + 1) : QChar();
         if (c == QLatin1Char(' ') && !next.isNull() && QStringLiteral("*+?{").contains(next))
             return QString();
         meaning += literalMeaning(c);
@@ -204,9 +233,10 @@ inline QString plainMeaning(const QString& p_Typed)
 // Patterns drawn from a small grammar of the engine's syntax: literals (cased letters outside
 // ASCII, keyboard and curly quotation marks and spaces among them), classes, escapes (\n among
 // them) and anchors, groups, alternation and look-ahead, and quantifiers with their bounded and
-// lazy forms, each with its meaning under the matching rule built beside it. Quantified groups
-// only take bounded quantifiers and hold none themselves, and so does a dot, so that no pattern
-// keeps the engine busy for seconds on a long verse.
+// lazy forms, each with its meaning under the matching rule built beside it; now and then two
+// sequences apart by a line break as pasted, or the whole in quotation marks as a phrase.
+// Quantified groups only take bounded quantifiers and hold none themselves, and so does a dot, so
+// that no pattern keeps the engine busy for seconds on a long verse.
 class PatternGrammar
 {
 public:
@@ -215,6 +245,25 @@ public:
     QString pattern() { return typedPattern().typed; }
 
     TypedPattern typedPattern()
+    {
+        // Drawn until it is no phrase in quotation marks by chance ("Gn" of three literals):
+        // the grammar makes its phrases itself, knowing what they mean.
+        TypedPattern result = unquotedPattern();
+        for (;;) {
+            const QString trimmed = result.typed.trimmed();
+            if (!trimmed.startsWith(QLatin1Char('"')) && !trimmed.endsWith(QLatin1Char('"')))
+                break;
+            result = unquotedPattern();
+        }
+        // A phrase in quotation marks means the pattern inside; only where it holds no mark of
+        // its own, which would keep the marks as characters.
+        if (pick(5) == 0 && !result.typed.contains(QLatin1Char('"')))
+            result.typed = QLatin1Char('"') + result.typed + QLatin1Char('"');
+        return result;
+    }
+
+private:
+    TypedPattern unquotedPattern()
     {
         const int atoms = 1 + pick(4);
         TypedPattern result;
@@ -225,12 +274,22 @@ public:
             add(result, QStringLiteral("|"));
             append(result, sequence(1 + pick(3), true));
         }
+        if (pick(5) == 0) {
+            // A pasted line break between two sequences stands for one space: next to a typed
+            // space it would join its run, which the meaning here does not follow.
+            const TypedPattern next = sequence(1 + pick(3), true);
+            if (!result.typed.endsWith(QLatin1Char(' ')) &&
+                !next.typed.startsWith(QLatin1Char(' '))) {
+                result.typed += pick(2) ? QStringLiteral("\n") : QStringLiteral("\r\n");
+                result.meaning += QStringLiteral("\\s+");
+                append(result, next);
+            }
+        }
         if (pick(8) == 0)
             add(result, QStringLiteral("$"));
         return result;
     }
 
-private:
     int pick(int p_Bound) { return int(m_Random.bounded(quint32(p_Bound))); }
 
     template <typename T, int N> T oneOf(const T (&p_Choices)[N]) { return p_Choices[pick(N)]; }

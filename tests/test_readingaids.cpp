@@ -8,6 +8,7 @@
 #include "searchfixtures.h"
 #include "searchplan.h"
 #include "testsupport.h"
+#include "versecopy.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -161,6 +162,8 @@ private slots:
     void references_data();
     void references();
     void rangeRowListsItsVerses();
+    void pastedPassages_data();
+    void pastedPassages();
     void returnOnRows_data();
     void returnOnRows();
     void describesOfferedPlaces_data();
@@ -169,6 +172,7 @@ private slots:
     void emptyTreeSaysWhy_data();
     void emptyTreeSaysWhy();
     void countsOnScreen();
+    void lastRowAboveTheSummary();
     void countsBesideRowNames();
     void hitTooltipMarksTheMatch();
     void runningSignComesAndGoes();
@@ -343,9 +347,18 @@ void TestReadingAids::references_data()
     QTest::newRow("missing verse") << "John 3:99"
                                    << ""
                                    << "";
+    QTest::newRow("book name alone") << "Genesis"
+                                     << "Genesis 1"
+                                     << "Genesis 1:1";
+    QTest::newRow("book name alone that is found as a word too") << "Romans"
+                                                                 << "Romans 1"
+                                                                 << "Romans 1:1";
+    QTest::newRow("book name alone, an abbreviation") << "Rev"
+                                                      << "Revelation 1"
+                                                      << "Revelation 1:1";
     QTest::newRow("bare book name") << "Job"
-                                    << ""
-                                    << "*";
+                                    << "Job 1"
+                                    << "Job 1:1";
     QTest::newRow("word that begins like a book") << "mark"
                                                   << ""
                                                   << "*";
@@ -363,6 +376,18 @@ void TestReadingAids::references_data()
     QTest::newRow("another translation named") << "Romans 8:28 KJV"
                                                << "Romans 8:28"
                                                << "Romans 8:28";
+    QTest::newRow("as a Bible web site copies it") << "Isaiah 40:31 New International Version (NIV)"
+                                                   << "Isaiah 40:31"
+                                                   << "Isaiah 40:31";
+    QTest::newRow("a translation written out") << "John 3:16 English Standard Version"
+                                               << "John 3:16"
+                                               << "John 3:16";
+    QTest::newRow("chapter and verse spelt out") << "John chapter 3 verse 16"
+                                                 << "John 3:16"
+                                                 << "John 3:16";
+    QTest::newRow("a slip one letter from two books") << "Jonh 1:1"
+                                                      << ""
+                                                      << "";
     QTest::newRow("the program's own copy") << "Psalms 23 (WEB)"
                                             << "Psalms 23"
                                             << "Psalms 23:1";
@@ -415,6 +440,67 @@ void TestReadingAids::references()
     } else {
         QCOMPARE(ui->book_box->currentRow(), 0);
     }
+}
+
+// What readers paste into the search field, with its line breaks: "offered" as in references(),
+// "hit" a verse among the hits ("" for none looked for). "copy:" names a verse whose copy, as the
+// program's Copy writes it, is pasted.
+void TestReadingAids::pastedPassages_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("hit");
+    QTest::newRow("two lines of a psalm") << "Yahweh is my shepherd;\nI shall lack nothing."
+                                          << ""
+                                          << "Psalms 23:1";
+    QTest::newRow("two lines, CR LF, with a line break after")
+        << "table before me\r\nin the presence\r\n"
+        << ""
+        << "Psalms 23:5";
+    QTest::newRow("a tab for a space") << "love\tone another"
+                                       << ""
+                                       << "John 13:34";
+    QTest::newRow("a phrase in quotation marks") << "\"love one another\""
+                                                 << ""
+                                                 << "John 13:34";
+    QTest::newRow("the program's own copy of a verse") << "copy:John 3:16"
+                                                       << "John 3:16"
+                                                       << "";
+    QTest::newRow("the program's own copy of a verse of a psalm") << "copy:Psalms 23:1"
+                                                                  << "Psalms 23:1"
+                                                                  << "";
+    QTest::newRow("a web site's copy")
+        << "For God so loved the world...\nJohn 3:16 New International Version (NIV)"
+        << "John 3:16"
+        << "";
+}
+
+void TestReadingAids::pastedPassages()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, offered);
+    QFETCH(QString, hit);
+    if (pasted.startsWith(QLatin1String("copy:"))) {
+        const QString name = pasted.mid(5);
+        pasted.clear();
+        for (const BibleElement* book : MainWindowInspector(*m_Window).books())
+            for (const BibleElement* chapter : book->getChildren())
+                for (const BibleElement* verse : chapter->getChildren())
+                    if (verse->getName() == name)
+                        pasted = VerseCopy::verse(verse);
+        QVERIFY2(pasted.contains(QLatin1Char('\n')), qPrintable(name));
+    }
+    QApplication::clipboard()->setText(pasted);
+    ui->search_edit->setFocus();
+    ui->search_edit->clear();
+    QTest::keyClick(ui->search_edit, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(searchFinished(*m_Window));
+    QCOMPARE(offeredPlaces(ui->found_tree).join(QStringLiteral("; ")), offered);
+    if (!hit.isEmpty())
+        QVERIFY2(!ui->found_tree->findItems(hit, Qt::MatchExactly | Qt::MatchRecursive).isEmpty(),
+                 qPrintable(hit + QStringLiteral(" is no hit")));
+    else if (offered.isEmpty())
+        QCOMPARE(ui->found_tree->topLevelItemCount(), 0);
 }
 
 // A range's row lists its verses; neither it nor they count among the hits.
@@ -553,6 +639,18 @@ void TestReadingAids::describesOfferedPlaces_data()
                                     << "1 verse in 1 book. Go to Proverbs 1:1?";
     QTest::newRow("slip of a short name: no guess") << "Jhon 3:16"
                                                     << "No verses found";
+    QTest::newRow("slip as near two books: no guess") << "Jonh 3:16"
+                                                      << "No verses found";
+    QTest::newRow("another translation named")
+        << "Jn 3:16 KJV"
+        << "Go to John 3:16. KJV is not in Quorvane: this is the World English Bible";
+    QTest::newRow("another translation, written out")
+        << "John 3:16 English Standard Version (ESV)"
+        << "Go to John 3:16. ESV is not in Quorvane: this is the World English Bible";
+    QTest::newRow("this text named") << "John 3:16 (WEB)"
+                                     << "Go to John 3:16";
+    QTest::newRow("book name alone, and hits") << "Proverbs"
+                                               << "Go to Proverbs 1. 1 verse in 1 book";
 }
 
 void TestReadingAids::describesOfferedPlaces()
@@ -627,6 +725,23 @@ void TestReadingAids::emptyTreeSaysWhy_data()
                                                                    << "Revelation 22 has 21 verses";
     QTest::newRow("verse left out") << "Acts 8:37"
                                     << "Acts 8:37 is not in this translation";
+    // A book of one chapter: a number alone is a verse there, and the reason says so.
+    QTest::newRow("verse past the end of a book of one chapter") << "Jude 30"
+                                                                 << "Jude has 25 verses";
+    QTest::newRow("Obadiah") << "Obad 22"
+                             << "Obadiah has 21 verses";
+    QTest::newRow("Philemon") << "Philemon 30"
+                              << "Philemon has 25 verses";
+    QTest::newRow("3 John") << "3 John 20"
+                            << "3 John has 14 verses";
+    QTest::newRow("range past the end of a book of one chapter") << "Jude 26-30"
+                                                                 << "Jude has 25 verses";
+    QTest::newRow("chapter past the end of a book of one chapter") << "Jude 2:1"
+                                                                   << "Jude has 1 chapter";
+    QTest::newRow("verse past the end, spelt out") << "Jude chapter 1 verse 30"
+                                                   << "Jude has 25 verses";
+    QTest::newRow("verse past the end, another translation") << "Gen 50:27 KJV"
+                                                             << "Genesis 50 has 26 verses";
     QTest::newRow("Susanna") << "Sus 1:1"
                              << "Susanna is not in this edition";
     QTest::newRow("Bel and the Dragon") << "Bel and the Dragon 1"
@@ -687,6 +802,50 @@ void TestReadingAids::countsOnScreen()
     QVERIFY(!tree->viewport()->geometry().intersects(summaryStrip(tree)));
     type(QStringLiteral("zzzzq"));
     QVERIFY(tree->summaryShown().isEmpty());
+}
+
+// Scrolled to its end, the tree shows its last row whole above the summary line, whether the
+// rows are few or many, after the tree has been made smaller, and after rows were opened or
+// added while it was at its end.
+void TestReadingAids::lastRowAboveTheSummary()
+{
+    ResultsView* tree = ui->found_tree;
+    auto lastRowShown = [tree](const char* p_When) {
+        QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+        while (last->childCount() > 0 && last->isExpanded())
+            last = last->child(last->childCount() - 1);
+        const QRect row = tree->visualItemRect(last);
+        QVERIFY2(row.isValid() && row.bottom() < tree->viewport()->height(),
+                 qPrintable(QStringLiteral("%1: %2 ends at %3, the rows' area %4 high")
+                                .arg(QLatin1String(p_When), last->text(0))
+                                .arg(row.bottom())
+                                .arg(tree->viewport()->height())));
+        QVERIFY(!tree->viewport()->geometry().intersects(summaryStrip(tree)));
+    };
+    for (const QString& pattern : {QStringLiteral("love"), QStringLiteral("Lord")}) {
+        type(pattern);
+        tree->expandAll();
+        QCoreApplication::processEvents();
+        tree->scrollToBottom();
+        QCoreApplication::processEvents();
+        lastRowShown("scrolled to the end");
+        m_Window->resize(m_Window->width(), m_Window->height() - 37);
+        QCoreApplication::processEvents();
+        tree->scrollToBottom();
+        QCoreApplication::processEvents();
+        lastRowShown("made smaller");
+        // At the end, a row above is closed and opened again: the tree stays at its end.
+        tree->topLevelItem(0)->setExpanded(false);
+        QCoreApplication::processEvents();
+        tree->scrollToBottom();
+        QCoreApplication::processEvents();
+        tree->topLevelItem(0)->setExpanded(true);
+        QCoreApplication::processEvents();
+        tree->scrollToBottom();
+        QCoreApplication::processEvents();
+        lastRowShown("a row opened");
+        m_Window->resize(m_Window->width(), m_Window->height() + 37);
+    }
 }
 
 // Each book's and chapter's row of hits carries its number of hits, which its delegate draws at
@@ -762,6 +921,9 @@ void TestReadingAids::searchFieldSaysWhatItTakes()
     const QString placeholder = field->placeholderText();
     QCOMPARE(placeholder, QStringLiteral("Search, or go to John 3:16"));
     QVERIFY(field->accessibleDescription().startsWith(placeholder));
+    // Its tooltip tells the forms it reads beyond a pattern.
+    for (const char* form : {"\"a phrase\" in quotation marks", "Genesis", "line breaks"})
+        QVERIFY2(field->toolTip().contains(QLatin1String(form)), form);
     const QImage empty = field->grab().toImage();
     field->setPlaceholderText(QString());
     const QImage blank = field->grab().toImage();

@@ -144,7 +144,8 @@ void TestReference::initTestCase()
 void TestReference::passages_data()
 {
     QTest::addColumn<QString>("typed");
-    // The names of the passages offered, joined with "; ", or empty for none.
+    // The names of the passages offered, joined with "; ", or empty for none; each followed by
+    // the translation named in square brackets when that is another than this text.
     QTest::addColumn<QString>("expected");
 
     // The forms a reference is typed in, spelt back as the book list does.
@@ -183,19 +184,80 @@ void TestReference::passages_data()
     QTest::newRow("translation after a chapter") << "Psalms 23 (WEB)"
                                                  << "Psalms 23";
     QTest::newRow("translation without brackets") << "Romans 6:23 KJV"
-                                                  << "Romans 6:23";
+                                                  << "Romans 6:23 [KJV]";
     QTest::newRow("translation in lower case") << "Rom 6:23 niv"
-                                               << "Romans 6:23";
+                                               << "Romans 6:23 [NIV]";
     QTest::newRow("translation after each of a list") << "Rom 3:23 NRSV; 6:23 [ESV]"
-                                                      << "Romans 3:23; Romans 6:23";
+                                                      << "Romans 3:23 [NRSV]; Romans 6:23 [ESV]";
     QTest::newRow("translation within the brackets") << "(John 3:16 NASB)."
-                                                     << "John 3:16";
+                                                     << "John 3:16 [NASB]";
     QTest::newRow("translation with a number") << "John 3:16 NASB95"
-                                               << "John 3:16";
+                                               << "John 3:16 [NASB95]";
     QTest::newRow("translation that is a word, in capitals") << "John 3:16 NET"
-                                                             << "John 3:16";
+                                                             << "John 3:16 [NET]";
     QTest::newRow("translation that is a word, in brackets") << "John 3:16 (net)"
-                                                             << "John 3:16";
+                                                             << "John 3:16 [NET]";
+    QTest::newRow("short form and translation in brackets") << "Jn 3:16 (KJV)"
+                                                            << "John 3:16 [KJV]";
+    QTest::newRow("this text by its full name") << "John 3:16 World English Bible"
+                                                << "John 3:16";
+    // As Bible web sites copy a verse: the translation's name written out, its abbreviation in
+    // brackets after it or not.
+    QTest::newRow("full name and abbreviation") << "Isaiah 40:31 New International Version (NIV)"
+                                                << "Isaiah 40:31 [NIV]";
+    QTest::newRow("full name alone") << "John 3:16 English Standard Version"
+                                     << "John 3:16 [ESV]";
+    QTest::newRow("full name in any case") << "john 3:16 king james version"
+                                           << "John 3:16 [KJV]";
+    QTest::newRow("full name with a comma") << "John 3:16 Amplified Bible, Classic Edition (AMPC)"
+                                            << "John 3:16 [AMPC]";
+    QTest::newRow("full name with brackets of its own")
+        << "John 3:16 New American Bible (Revised Edition) (NABRE)"
+        << "John 3:16 [NABRE]";
+    QTest::newRow("full name with an apostrophe") << "Ps 23:1 Young's Literal Translation"
+                                                  << "Psalms 23:1 [YLT]";
+    QTest::newRow("full name with a hyphen and a year")
+        << "Matt 5:3 Douay-Rheims 1899 American Edition (DRA)"
+        << "Matthew 5:3 [DRA]";
+    QTest::newRow("full name cut short") << "John 3:16 English Standard"
+                                         << "";
+    QTest::newRow("full name running on") << "John 3:16 English Standard Versions"
+                                          << "";
+    QTest::newRow("full name, then a word") << "John 3:16 English Standard Version love"
+                                            << "";
+    QTest::newRow("full name in a list") << "John 3:16 New Living Translation; Ps 23:1"
+                                         << "John 3:16 [NLT]; Psalms 23:1";
+    // Chapter and verse spelt out.
+    QTest::newRow("chapter and verse as words") << "John chapter 3 verse 16"
+                                                << "John 3:16";
+    QTest::newRow("verse as a word") << "Psalm 23 verse 1"
+                                     << "Psalms 23:1";
+    QTest::newRow("verses as a word") << "John 3 verses 16-18"
+                                      << "John 3:16-18";
+    QTest::newRow("chapter as a word") << "Romans Chapter 6"
+                                       << "Romans 6";
+    QTest::newRow("chapter as a word, numbered book") << "1 Corinthians chapter 13 verse 4"
+                                                      << "1 Corinthians 13:4";
+    QTest::newRow("chapter as a word, then a translation") << "John chapter 3 verse 16 KJV"
+                                                           << "John 3:16 [KJV]";
+    QTest::newRow("chapter without a book") << "chapter 3 verse 16"
+                                            << "";
+    // Pasted with the reference on a line of its own, as the program's copy writes a verse.
+    QTest::newRow("pasted copy, reference last") << "For God so loved the world.\nJohn 3:16 (WEB)"
+                                                 << "John 3:16";
+    QTest::newRow("pasted copy, lines ending in CR LF")
+        << "For God so loved\r\nthe world.\r\nJohn 3:16 (WEB)\r\n"
+        << "John 3:16";
+    QTest::newRow("pasted, reference first") << "John 3:16\nFor God so loved the world."
+                                             << "John 3:16";
+    QTest::newRow("pasted from a site")
+        << "For God so loved the world\nJohn 3:16 New King James Version"
+        << "John 3:16 [NKJV]";
+    QTest::newRow("pasted lines, none a reference")
+        << "Yahweh is my shepherd;\nI shall lack nothing."
+        << "";
+    QTest::newRow("pasted line with a reference inside") << "love\nsee John 3:16 too"
+                                                         << "";
     QTest::newRow("word that is a translation: a search") << "John 3:16 net"
                                                           << "";
     QTest::newRow("word after the translation") << "John 3:16 KJV love"
@@ -213,7 +275,7 @@ void TestReference::passages_data()
     QTest::newRow("space, numbered book") << "1 Cor 13 4"
                                           << "1 Corinthians 13:4";
     QTest::newRow("space, then a translation") << "John 3 16 KJV"
-                                               << "John 3:16";
+                                               << "John 3:16 [KJV]";
     QTest::newRow("space in a range") << "John 3 16-18"
                                       << "";
     QTest::newRow("space in a list") << "John 3 16; 17"
@@ -577,13 +639,43 @@ void TestReference::passages_data()
     QTest::newRow("book not in the text") << "Gal 1:1"
                                           << "";
 
+    // A book's name alone, written with a capital as names are: its first chapter.
+    QTest::newRow("book alone") << "Genesis"
+                                << "Genesis 1";
+    QTest::newRow("book alone that is a word too") << "Mark"
+                                                   << "Mark 1";
+    QTest::newRow("book alone, in brackets, with a full stop") << "(Romans)."
+                                                               << "Romans 1";
+    QTest::newRow("book alone by another name") << "Psalm"
+                                                << "Psalms 1";
+    QTest::newRow("book alone of several words") << "Song of Songs"
+                                                 << "Song of Solomon 1";
+    QTest::newRow("book alone by an abbreviation") << "Gen"
+                                                   << "Genesis 1";
+    QTest::newRow("book alone by two letters without a vowel") << "Jn"
+                                                               << "John 1";
+    QTest::newRow("book alone in capitals") << "REVELATION"
+                                            << "Revelation 1";
+    QTest::newRow("book alone, numbered in words") << "First Corinthians"
+                                                   << "1 Corinthians 1";
+    QTest::newRow("book alone of one chapter") << "Jude"
+                                               << "Jude 1";
+    QTest::newRow("book alone for a chapter of a book") << "Letter of Jeremiah"
+                                                        << "Baruch 6";
+    QTest::newRow("book alone the text lacks") << "Job"
+                                               << "";
+    QTest::newRow("two letters with a vowel: a word") << "Is"
+                                                      << "";
+    QTest::newRow("beginning of a name: a word") << "Lame"
+                                                 << "";
+    QTest::newRow("abbreviation in lower case: a word") << "gen"
+                                                        << "";
+
     // What is not a reference at all.
-    QTest::newRow("book alone") << "Job"
-                                << "";
-    QTest::newRow("book alone, capitalised") << "Mark"
-                                             << "";
-    QTest::newRow("word beginning like a book") << "mark"
+    QTest::newRow("word that is a book's name") << "mark"
                                                 << "";
+    QTest::newRow("word that is a book's name, lower case") << "genesis"
+                                                            << "";
     QTest::newRow("words beginning like a book") << "acts of"
                                                  << "";
     QTest::newRow("numbers without a book") << "3:16"
@@ -630,7 +722,9 @@ void TestReference::passages()
                 all += chapter->getChildren();
             QCOMPARE(passage.verses, all);
         }
-        names << passage.name;
+        names << (passage.translation.isEmpty() ? passage.name
+                                                : passage.name + QStringLiteral(" [") +
+                                                      passage.translation + QLatin1Char(']'));
     }
     QCOMPARE(names.join(QStringLiteral("; ")), expected);
 }
@@ -717,6 +811,16 @@ void TestReference::slips_data()
                                               << "";
     QTest::newRow("slip of a name under five letters") << "Jhon 3:16"
                                                        << "";
+    // "Jonh" is one slip from John (two letters swapped) and from Jonah (a letter left out): no
+    // guess, rather than the wrong book.
+    QTest::newRow("slip of two books' names, one short") << "Jonh 1:1"
+                                                         << "";
+    QTest::newRow("slip of two books' names, in a list") << "Jonh 3:5; 4:11"
+                                                         << "";
+    QTest::newRow("slip, then another translation") << "Isiah 40:31 KJV"
+                                                    << "Isaiah 40:31";
+    QTest::newRow("slip on a pasted copy's line") << "They shall run.\nIsiah 40:31 (WEB)"
+                                                  << "Isaiah 40:31";
     QTest::newRow("two slips") << "Isiha 40:31"
                                << "";
     QTest::newRow("read as typed: no guess") << "Isaiah 40:31"

@@ -246,8 +246,33 @@ private slots:
         const QString dbl = QStringLiteral("\"\u201C\u201D");
         QTest::newRow("apostrophe") << "God's"
                                     << "God[" + single + "]s";
-        QTest::newRow("double quotation marks") << "\"light\""
-                                                << "[" + dbl + "]light[" + dbl + "]";
+        QTest::newRow("a phrase in quotation marks") << "\"my shepherd\""
+                                                     << "my\\s+shepherd";
+        QTest::newRow("a phrase, spaces outside its marks") << " \"God's light\"  "
+                                                            << "God[" + single + "]s\\s+light";
+        QTest::newRow("a phrase with escaped marks inside") << "\"say \\\"yes\\\"\""
+                                                            << "say\\s+\\\"yes\\\"";
+        QTest::newRow("a lone quotation mark") << "\"Let there be light"
+                                               << "[" + dbl + "]Let\\s+there\\s+be\\s+light";
+        QTest::newRow("quotation marks inside as well")
+            << "\"light\" and \"dark\""
+            << "[" + dbl + "]light[" + dbl + "]\\s+and\\s+[" + dbl + "]dark[" + dbl + "]";
+        QTest::newRow("closing mark escaped") << "\"light\\\""
+                                              << "[" + dbl + "]light\\\"";
+        QTest::newRow("two marks alone") << "\"\""
+                                         << "[" + dbl + "][" + dbl + "]";
+        QTest::newRow("a line break as pasted") << "my shepherd;\nI"
+                                                << "my\\s+shepherd;\\s+I";
+        QTest::newRow("a run of breaks, tabs and spaces") << "a \r\n\t b"
+                                                          << "a\\s+b";
+        QTest::newRow("breaks at the ends of a paste") << "\r\nlove one another\n"
+                                                       << "love\\s+one\\s+another";
+        QTest::newRow("a phrase pasted over two lines") << "\"my\nshepherd\"\n"
+                                                        << "my\\s+shepherd";
+        QTest::newRow("a no-break space stays")
+            << QStringLiteral("no\u00A0break") << QStringLiteral("no\u00A0break");
+        QTest::newRow("an escaped tab stays") << "a\\\tb"
+                                              << "a\\\tb";
         QTest::newRow("spaces") << "my shepherd; I"
                                 << "my\\s+shepherd;\\s+I";
         QTest::newRow("two spaces") << "a  b"
@@ -439,7 +464,11 @@ private slots:
                                     "\u201Cthe",
                                     "'s",
                                     "d, \"",
-                                    "line  second"})
+                                    "line  second",
+                                    "\"first line\"",
+                                    "\"line\r\nsecond\"",
+                                    "plain\tascii",
+                                    "\"plain ascii\"\n"})
             QTest::newRow(pattern)
                 << QString::fromUtf8(pattern) << plainMeaning(QString::fromUtf8(pattern));
         QTest::newRow("class") << "[ ']"

@@ -227,6 +227,18 @@ private slots:
         QTest::newRow("across two lines")
             << "table before me in the presence"
             << "Psalms 23:5" << QStringLiteral("table before me\r\nin the presence");
+        QTest::newRow("a phrase in quotation marks")
+            << "\"my shepherd\""
+            << "Psalms 23:1" << QStringLiteral("my shepherd");
+        QTest::newRow("another phrase in quotation marks")
+            << "\"love one another\""
+            << "John 15:12" << QStringLiteral("love one another");
+        QTest::newRow("pasted over two lines")
+            << "Yahweh is my shepherd;\nI shall lack nothing."
+            << "Psalms 23:1" << QStringLiteral("Yahweh is my shepherd;\r\nI shall lack nothing.");
+        QTest::newRow("a phrase pasted with its line break")
+            << "\"table before me\r\nin the presence\"\r\n"
+            << "Psalms 23:5" << QStringLiteral("table before me\r\nin the presence");
     }
 
     // Queries as readers type them find the verse, and the marks of the verse shown cover

@@ -11,9 +11,9 @@
 
 // Lists every verse whose text matches p_Word, a case-insensitive regular expression, grouped
 // by book and chapter; only books and chapters with hits appear, and nothing is expanded.
-// When the text also reads as a reference ("John 3:16", "Ps 23"), the places it names come
-// first, above the hits. When it would, but for a slip in a book's name ("Isiah 53:5"), the
-// places it may have meant are offered last, below the hits, as a question.
+// When the text also reads as a reference ("John 3:16", "Ps 23", a book named alone: "Genesis"),
+// the places it names come first, above the hits. When it would, but for a slip in a book's name
+// ("Isiah 53:5"), the places it may have meant are offered last, below the hits, as a question.
 // "love in:John" lists the hits of "love" in John alone, in the same order.
 // A plain word's tree is complete on return; the rest of the tree follows from the event
 // loop, and the next change of the text abandons it.
@@ -25,8 +25,14 @@ void MainWindow::findWord(QString p_Word)
     const QString pattern = scope.pattern;
     QList<QTreeWidgetItem*> places;
     const QVector<Passage> passages = findPassages(pattern, m_Books);
-    for (const Passage& passage : passages)
+    QString translation;
+    for (const Passage& passage : passages) {
         places.append(ResultRows::placeRow(passage));
+        if (translation.isEmpty())
+            translation = passage.translation;
+    }
+    m_Results->setTranslationNote(translation.isEmpty() ? QString()
+                                                        : ResultRows::translationNote(translation));
     QList<QTreeWidgetItem*> guesses;
     if (passages.isEmpty())
         for (const Passage& passage : findSlipPassages(pattern, m_Books))

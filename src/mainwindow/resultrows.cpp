@@ -115,6 +115,8 @@ QTreeWidgetItem* placeRow(const Passage& p_Passage)
         verseRow(tr("Go to %1").arg(p_Passage.name), p_Passage.verses.constFirst(), p_Passage.book);
     row->setData(0, PassageNameRole, p_Passage.name);
     row->setData(0, PassageVersesRole, QVariant::fromValue(p_Passage.verses));
+    if (!p_Passage.translation.isEmpty())
+        row->setToolTip(0, translationNote(p_Passage.translation));
     if (p_Passage.chapters.size() == 1) {
         row->setData(0, ChapterRole, QVariant::fromValue(p_Passage.chapters.constFirst()));
         row->setData(0, Qt::AccessibleDescriptionRole, verseCount(p_Passage.verses.size()));
@@ -131,6 +133,11 @@ QTreeWidgetItem* placeRow(const Passage& p_Passage)
     }
     row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return row;
+}
+
+QString translationNote(const QString& p_Translation)
+{
+    return tr("%1 is not in Quorvane: this is the World English Bible").arg(p_Translation);
 }
 
 QTreeWidgetItem* guessRow(const Passage& p_Passage)

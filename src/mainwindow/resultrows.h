@@ -75,6 +75,10 @@ QString hitCountIn(int p_Verses, int p_Books, const QString& p_Scope, int p_Scop
 // range's chapters) are made by fillPlace() when it is first opened, so that typing a long range
 // costs one row per keystroke.
 QTreeWidgetItem* placeRow(const Passage& p_Passage);
+// What a place's row and the line beneath the rows say when the reference named another
+// translation (p_Translation, "KJV"): the place offered is the World English Bible's.
+QString translationNote(const QString& p_Translation);
+
 // The row for a place a typed reference may have meant, but for a slip in a book's name:
 // "Go to Isaiah 53:5?", a place's row in all else.
 QTreeWidgetItem* guessRow(const Passage& p_Passage);

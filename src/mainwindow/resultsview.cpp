@@ -30,6 +30,7 @@ void ResultsView::setSummary(const QString& p_Summary)
     if (m_Summary == p_Summary)
         return;
     m_Summary = p_Summary;
+    reserveSummaryLine();
     update(summaryRect());
 }
 
@@ -38,6 +39,7 @@ void ResultsView::setRunning(bool p_Running)
     if (m_Running == p_Running)
         return;
     m_Running = p_Running;
+    reserveSummaryLine();
     update(summaryRect());
 }
 
@@ -46,11 +48,25 @@ QString ResultsView::summaryShown() const
     return m_Running ? QCoreApplication::translate("ResultsView", "Searching\u2026") : m_Summary;
 }
 
-// The line beneath the rows lies outside the viewport, so that it never covers a row.
+// The line beneath the rows lies outside the viewport, so that it never covers a row. A summary
+// too long for one line (a note that the place offered is another translation's) wraps onto a
+// second and a third.
+int ResultsView::summaryHeight() const
+{
+    const int line = fontMetrics().height();
+    const QString shown = summaryShown();
+    const int width = viewport()->width() - 2 * Margin;
+    if (shown.isEmpty() || width <= 0 || fontMetrics().horizontalAdvance(shown) <= width)
+        return line + Margin;
+    const QRect wrapped =
+        fontMetrics().boundingRect(QRect(0, 0, width, 3 * line), Qt::TextWordWrap, shown);
+    return qBound(line, wrapped.height(), 3 * line) + Margin;
+}
+
 void ResultsView::reserveSummaryLine()
 {
     QMargins margins = viewportMargins();
-    const int line = fontMetrics().height() + Margin;
+    const int line = summaryHeight();
     if (margins.bottom() == line)
         return;
     margins.setBottom(line);
@@ -63,12 +79,14 @@ void ResultsView::updateGeometries()
     reserveSummaryLine();
 }
 
+// The strip reserved beneath the rows, found from where the rows end rather than from the
+// frame: styles place the viewport inside the frame each in their own way, and a line measured
+// from the frame's bottom would lie over the last row wherever a style keeps more of it.
 QRect ResultsView::summaryRect() const
 {
-    const QRect inside = contentsRect();
-    const int height = fontMetrics().height() + Margin;
-    return QRect(inside.left() + Margin, inside.bottom() + 1 - height, inside.width() - 2 * Margin,
-                 height);
+    const QRect rows = viewport()->geometry();
+    const int height = viewportMargins().bottom();
+    return QRect(rows.left() + Margin, rows.bottom() + 1, rows.width() - 2 * Margin, height);
 }
 
 void ResultsView::changeEvent(QEvent* p_Event)
@@ -89,8 +107,11 @@ bool ResultsView::event(QEvent* p_Event)
             QPainter painter(this);
             painter.setPen(palette().color(QPalette::PlaceholderText));
             const QRect rect = summaryRect();
-            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                             fontMetrics().elidedText(shown, Qt::ElideRight, rect.width()));
+            if (rect.height() > fontMetrics().height() + Margin)
+                painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, shown);
+            else
+                painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
+                                 fontMetrics().elidedText(shown, Qt::ElideRight, rect.width()));
         }
     }
     return handled;

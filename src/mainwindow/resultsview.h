@@ -37,6 +37,7 @@ protected:
 
 private:
     void reserveSummaryLine();
+    int summaryHeight() const;
     QRect summaryRect() const;
 
     QString m_EmptyNote;

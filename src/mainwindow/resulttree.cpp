@@ -285,7 +285,14 @@ void ResultTree::describe()
     const bool explained = books == 0 && places.isEmpty() && !m_Search->text().isEmpty();
     m_Results->setEmptyNote(explained ? description : QString());
     if (!places.isEmpty()) {
-        const QString offered = places.join(QStringLiteral("; "));
+        QString offered = places.join(QStringLiteral("; "));
+        // Another translation named: the line beneath says whose text the places are, before
+        // the count of any hits.
+        if (!m_TranslationNote.isEmpty()) {
+            offered = tr("%1. %2").arg(offered, m_TranslationNote);
+            m_Results->setSummary(summary.isEmpty() ? m_TranslationNote
+                                                    : tr("%1. %2").arg(m_TranslationNote, summary));
+        }
         description = description.isEmpty() ? offered : tr("%1. %2").arg(offered, description);
     }
     // A guess at what a slip meant is heard after what was found, as it is listed.

@@ -36,6 +36,10 @@ public:
     // The part of the text the search started next looks in, as read from the field's text: the
     // line beneath the hits names it ("21 verses in John"), and an empty tree says why.
     void setScope(const SearchScope& p_Scope) { m_Scope = p_Scope; }
+    // That the places offered for the reference typed next are this text's, not the translation
+    // it named ("KJV is not in Quorvane: ..."), said on the line beneath the rows and to a screen
+    // reader; null when it named none or this one. Set before the search starts.
+    void setTranslationNote(const QString& p_Note) { m_TranslationNote = p_Note; }
 
     // Return in the search field: the reference, or the first hit, then the next; Shift+Return
     // (p_Forward false) the one before.
@@ -67,6 +71,7 @@ private:
     QPointer<ResultsView> m_Results;
     QString m_MissingPlace;
     SearchScope m_Scope;
+    QString m_TranslationNote;
     QPointer<QTreeWidget> m_Chapters;
     VerseSearch* m_Engine;
     QPointer<CopyMenu::Commands> m_Copy;

@@ -1,6 +1,7 @@
 #include "booknames.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QVector>
 
 namespace {
@@ -309,6 +310,31 @@ QString bookForFoldedName(const QString& p_Folded)
     return row != g_Ambiguous ? index.books.at(row) : QString();
 }
 
+QString bookForNameAlone(const QString& p_Folded, bool p_Abbreviations)
+{
+    if (p_Folded.isEmpty())
+        return QString();
+    const BookNameIndex& index = bookNameIndex();
+    int found = g_Ambiguous;
+    for (const BookNameIndex::Name& name : index.names) {
+        if (name.folded != p_Folded)
+            continue;
+        if (found != g_Ambiguous && found != name.row)
+            return QString();
+        found = name.row;
+    }
+    // Two letters with a vowel are as often a word as a book ("Is", "He", "Am"); "Ps" and "Jn"
+    // are no words.
+    const bool word =
+        p_Folded.size() <= 2 && p_Folded.contains(QRegularExpression(QStringLiteral("[aeiouy]")));
+    if (found == g_Ambiguous && p_Abbreviations && !word) {
+        const auto form = index.forms.constFind(p_Folded);
+        if (form != index.forms.constEnd())
+            found = form.value();
+    }
+    return found != g_Ambiguous ? index.books.at(found) : QString();
+}
+
 int chapterForFoldedName(const QString& p_Folded)
 {
     const int row = bookNameIndex().rowOf(p_Folded);
@@ -347,53 +373,215 @@ QString bookOneSlipFrom(const QString& p_Folded)
     const BookNameIndex& index = bookNameIndex();
     if (p_Folded.isEmpty() || index.rowOf(p_Folded) != g_Ambiguous)
         return QString();
+    // Every name a slip away counts, however short: "Jonh" is as near John as Jonah, and a
+    // guess between two books is no guess. Only a name of five letters or more is guessed at.
     int found = g_Ambiguous;
+    bool longEnough = false;
     for (const BookNameIndex::Name& name : index.names) {
-        const int ordinal = name.folded.at(0).isDigit() ? 1 : 0;
-        if (name.row == found || name.folded.size() - ordinal < 5 ||
-            !oneSlipApart(p_Folded, name.folded))
+        if (name.row == found || !oneSlipApart(p_Folded, name.folded))
             continue;
         if (found != g_Ambiguous)
             return QString();
         found = name.row;
+        const int ordinal = name.folded.at(0).isDigit() ? 1 : 0;
+        longEnough = name.folded.size() - ordinal >= 5;
     }
-    return found != g_Ambiguous ? index.books.at(found) : QString();
+    return found != g_Ambiguous && longEnough ? index.books.at(found) : QString();
 }
 
 namespace {
 
-// Translations readers name after a reference, as they abbreviate them; "word" marks those that
-// are English words as well.
+// Translations readers name after a reference, as they abbreviate them and as Bible web sites
+// write them out under a verse copied ("John 3:16 English Standard Version", "Isaiah 40:31 New
+// International Version (NIV)"). "word" marks the abbreviations that are English words as well;
+// "thisText" those that name the text this program holds.
 struct TranslationName
 {
     const char* abbreviation;
+    const char* fullName;
     bool word;
+    bool thisText;
 };
 
 const TranslationName g_Translations[] = {
-    {"WEB", true},    {"WEBBE", false},  {"WEBC", false},     {"KJV", false},    {"AKJV", false},
-    {"KJ21", false},  {"NKJV", false},   {"MKJV", false},     {"NIV", false},    {"NIVUK", false},
-    {"TNIV", false},  {"NIRV", false},   {"ESV", false},      {"ESVUK", false},  {"RSV", false},
-    {"RSVCE", false}, {"RSV2CE", false}, {"NRSV", false},     {"NRSVCE", false}, {"NRSVUE", false},
-    {"NASB", false},  {"NASB95", false}, {"NASB2020", false}, {"NAS", false},    {"NLT", false},
-    {"CSB", false},   {"HCSB", false},   {"ASV", false},      {"DRA", false},    {"DRB", false},
-    {"NAB", true},    {"NABRE", false},  {"NJB", false},      {"JB", false},     {"NEB", false},
-    {"REB", false},   {"CEB", false},    {"CEV", false},      {"GNT", false},    {"GNB", false},
-    {"TEV", false},   {"MSG", false},    {"AMP", true},       {"AMPC", false},   {"NET", true},
-    {"LEB", false},   {"YLT", false},    {"ERV", false},      {"NCV", false},    {"ISV", false},
-    {"MEV", false},   {"BSB", false},    {"TLB", false},      {"NLV", false},    {"RV", false},
-    {"LSB", false},   {"GW", false},
+    {"WEB", "World English Bible", true, true},
+    {"WEBC", "World English Bible Catholic Edition", false, true},
+    {"WEBBE", "World English Bible British Edition", false, false},
+    {"KJV", "King James Version", false, false},
+    {"AKJV", "Authorized King James Version", false, false},
+    {"KJ21", "21st Century King James Version", false, false},
+    {"NKJV", "New King James Version", false, false},
+    {"MKJV", "Modern King James Version", false, false},
+    {"NIV", "New International Version", false, false},
+    {"NIVUK", "New International Version UK", false, false},
+    {"TNIV", "Today's New International Version", false, false},
+    {"NIRV", "New International Reader's Version", false, false},
+    {"ESV", "English Standard Version", false, false},
+    {"ESVUK", "English Standard Version Anglicised", false, false},
+    {"RSV", "Revised Standard Version", false, false},
+    {"RSVCE", "Revised Standard Version Catholic Edition", false, false},
+    {"RSV2CE", "Revised Standard Version Second Catholic Edition", false, false},
+    {"NRSV", "New Revised Standard Version", false, false},
+    {"NRSVCE", "New Revised Standard Version Catholic Edition", false, false},
+    {"NRSVUE", "New Revised Standard Version Updated Edition", false, false},
+    {"NASB", "New American Standard Bible", false, false},
+    {"NASB95", "New American Standard Bible 1995", false, false},
+    {"NASB2020", "New American Standard Bible 2020", false, false},
+    {"NAS", "", false, false},
+    {"NLT", "New Living Translation", false, false},
+    {"CSB", "Christian Standard Bible", false, false},
+    {"HCSB", "Holman Christian Standard Bible", false, false},
+    {"ASV", "American Standard Version", false, false},
+    {"DRA", "Douay-Rheims 1899 American Edition", false, false},
+    {"DRB", "Douay-Rheims Bible", false, false},
+    {"NAB", "New American Bible", true, false},
+    {"NABRE", "New American Bible Revised Edition", false, false},
+    {"NJB", "New Jerusalem Bible", false, false},
+    {"JB", "Jerusalem Bible", false, false},
+    {"NEB", "New English Bible", false, false},
+    {"REB", "Revised English Bible", false, false},
+    {"CEB", "Common English Bible", false, false},
+    {"CEV", "Contemporary English Version", false, false},
+    {"GNT", "Good News Translation", false, false},
+    {"GNB", "Good News Bible", false, false},
+    {"TEV", "Today's English Version", false, false},
+    {"MSG", "The Message", false, false},
+    {"AMP", "Amplified Bible", true, false},
+    {"AMPC", "Amplified Bible Classic Edition", false, false},
+    {"NET", "New English Translation", true, false},
+    {"LEB", "Lexham English Bible", false, false},
+    {"YLT", "Young's Literal Translation", false, false},
+    {"ERV", "Easy-to-Read Version", false, false},
+    {"NCV", "New Century Version", false, false},
+    {"ISV", "International Standard Version", false, false},
+    {"MEV", "Modern English Version", false, false},
+    {"BSB", "Berean Standard Bible", false, false},
+    {"TLB", "The Living Bible", false, false},
+    {"NLV", "New Life Version", false, false},
+    {"RV", "Revised Version", false, false},
+    {"LSB", "Legacy Standard Bible", false, false},
+    {"GW", "God's Word Translation", false, false},
 };
 
-} // namespace
+bool isNameCharacter(QChar p_Char)
+{
+    return isAsciiLetter(p_Char) || (p_Char >= QLatin1Char('0') && p_Char <= QLatin1Char('9'));
+}
 
-bool isTranslationName(const QString& p_Word, bool p_Bracketed)
+// What may stand between two words of a full name as sites write it: spaces, a hyphen, a comma
+// ("Amplified Bible, Classic Edition"), an apostrophe ("Young's"), brackets ("New American Bible
+// (Revised Edition)").
+bool isNameJoiner(QChar p_Char)
+{
+    return p_Char.isSpace() || QStringLiteral("-,'\u2019()\u2010\u2011\u2013").contains(p_Char);
+}
+
+// How much of p_Text, from its start, is p_Name written out, word for word in any case; 0 when
+// it is not.
+int fullNameLength(QStringView p_Text, const char* p_Name)
+{
+    const int size = int(p_Text.size());
+    int at = 0;
+    // Brackets opened between words, to be closed after the last.
+    int open = 0;
+    const char* c = p_Name;
+    while (*c) {
+        if (c != p_Name) {
+            // Between two words, at least one character that joins them.
+            const int from = at;
+            for (; at < size && isNameJoiner(p_Text.at(at)); ++at)
+                open += p_Text.at(at) == QLatin1Char('(') ? 1 : 0;
+            if (at == from)
+                return 0;
+        }
+        for (; *c && isNameCharacter(QLatin1Char(*c)); ++c, ++at)
+            if (at == size || p_Text.at(at).toLower() != QChar(QLatin1Char(*c)).toLower())
+                return 0;
+        while (*c && !isNameCharacter(QLatin1Char(*c)))
+            ++c;
+    }
+    for (; open > 0; --open) {
+        if (at == size || p_Text.at(at) != QLatin1Char(')'))
+            return 0;
+        ++at;
+    }
+    return at < size && isNameCharacter(p_Text.at(at)) ? 0 : at;
+}
+
+// The row whose abbreviation p_Word is, as isTranslationName reads it; null when none.
+const TranslationName* abbreviated(QStringView p_Word, bool p_Bracketed)
 {
     for (const TranslationName& name : g_Translations) {
         const QLatin1String abbreviation(name.abbreviation);
         if (p_Word == abbreviation ||
             ((p_Bracketed || !name.word) && p_Word.compare(abbreviation, Qt::CaseInsensitive) == 0))
-            return true;
+            return &name;
     }
-    return false;
+    return nullptr;
+}
+
+// An abbreviation at the start of p_Text, in brackets or not: its row, and in p_Length how much
+// of the text it takes.
+const TranslationName* abbreviationAt(QStringView p_Text, int& p_Length)
+{
+    const int size = int(p_Text.size());
+    int at = 0;
+    QChar close;
+    if (at < size && (p_Text.at(at) == QLatin1Char('(') || p_Text.at(at) == QLatin1Char('['))) {
+        close = p_Text.at(at) == QLatin1Char('(') ? QLatin1Char(')') : QLatin1Char(']');
+        ++at;
+    }
+    const int from = at;
+    while (at < size && isNameCharacter(p_Text.at(at)))
+        ++at;
+    if (at == from || !isAsciiLetter(p_Text.at(from)))
+        return nullptr;
+    const QStringView word = p_Text.mid(from, at - from);
+    if (!close.isNull()) {
+        if (at == size || p_Text.at(at) != close)
+            return nullptr;
+        ++at;
+    }
+    p_Length = at;
+    return abbreviated(word, !close.isNull());
+}
+
+} // namespace
+
+bool isTranslationName(const QString& p_Word, bool p_Bracketed)
+{
+    return abbreviated(p_Word, p_Bracketed) != nullptr;
+}
+
+int translationNameAt(QStringView p_Text, QString* p_Other)
+{
+    const TranslationName* named = nullptr;
+    int length = 0;
+    for (const TranslationName& name : g_Translations) {
+        const int full = *name.fullName ? fullNameLength(p_Text, name.fullName) : 0;
+        // The longest name written out wins: "New American Bible Revised Edition" over "New
+        // American Bible".
+        if (full > length) {
+            named = &name;
+            length = full;
+        }
+    }
+    if (named) {
+        // Its abbreviation may follow, in brackets: "New International Version (NIV)".
+        int at = length;
+        while (at < p_Text.size() && p_Text.at(at).isSpace())
+            ++at;
+        int bracketed = 0;
+        if (at < p_Text.size() &&
+            (p_Text.at(at) == QLatin1Char('(') || p_Text.at(at) == QLatin1Char('[')) &&
+            abbreviationAt(p_Text.mid(at), bracketed))
+            length = at + bracketed;
+    } else {
+        named = abbreviationAt(p_Text, length);
+        if (!named)
+            return 0;
+    }
+    if (p_Other)
+        *p_Other = named->thisText ? QString() : QString::fromLatin1(named->abbreviation);
+    return length;
 }

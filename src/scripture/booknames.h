@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Whether a character is a letter of the names readers type: A to Z in either case. Other
 // letters end a book's name.
@@ -50,14 +51,22 @@ QString foldBookName(const QString& p_Name);
 // rest name. Null when it names no book or could name more than one.
 QString bookForFoldedName(const QString& p_Folded);
 
+// The book-list name of the book that a folded name typed alone names: one of the table's names
+// of a book (its name in the list, another name, an abbreviation), but for abbreviations of two
+// letters with a vowel, which are as often words ("Is", "He"). Beginnings of names are not read
+// here: "Lam" and "Hos" are a book's, "lame" and "hose" words. Null when it names no book or
+// could name more than one. Without p_Abbreviations, names only.
+QString bookForNameAlone(const QString& p_Folded, bool p_Abbreviations = true);
+
 // The one chapter that a folded name that bookForFoldedName places stands for (BookNameRow's
 // chapter): 6 for "epjer", 0 for a name of a whole book or of none.
 int chapterForFoldedName(const QString& p_Folded);
 
 // For a folded name that bookForFoldedName cannot place: the book-list name of the one book with
-// a name of five letters or more one typing slip away from it (a letter left out, added, changed,
-// or two side by side swapped: "isiah" for Isaiah), null when no book's or several books' are.
-// A guess to offer, never to go to unasked.
+// a name one typing slip away from it (a letter left out, added, changed, or two side by side
+// swapped: "isiah" for Isaiah), when that name has five letters or more; null when no book's or
+// several books' are, whatever their length ("jonh" is a slip of John and of Jonah). A guess to
+// offer, never to go to unasked.
 QString bookOneSlipFrom(const QString& p_Folded);
 
 // Whether p_Word, as typed after a reference, names a translation ("KJV", "niv", "(WEB)" without
@@ -65,5 +74,13 @@ QString bookOneSlipFrom(const QString& p_Folded);
 // for. Abbreviations that are English words too ("web", "net") name one only in capitals or in
 // brackets (p_Bracketed).
 bool isTranslationName(const QString& p_Word, bool p_Bracketed);
+
+// How much of p_Text, from its start, names a translation as a reference is followed by: an
+// abbreviation (as isTranslationName reads it, "(KJV)" with its brackets) or the name written
+// out, with or without its abbreviation in brackets after it ("English Standard Version",
+// "New International Version (NIV)"); 0 when it names none. p_Other, where given, is set to the
+// abbreviation of the translation named when that is not the text this program holds, null
+// when it is ("WEB").
+int translationNameAt(QStringView p_Text, QString* p_Other = nullptr);
 
 #endif // QUORVANE_BOOKNAMES_H

@@ -85,42 +85,28 @@ QString missingPlace(const QString& p_Text, const QList<BibleElement*>& p_Books)
     const QString lacking = lackingBook(p_Text);
     if (!lacking.isNull())
         return lacking;
-    const QVector<TypedReference> references = parseReferences(p_Text);
-    if (references.isEmpty())
+    // The reason comes from the reading that found the place missing: "Jude 30" is a verse of
+    // Jude's one chapter there, and so it is here.
+    const LackedPlace lack = findLackedPlace(p_Text, p_Books);
+    if (!lack.book)
         return QString();
-    const TypedReference& typed = references.first();
-    // A name that stands for one chapter of a book ("the Letter of Jeremiah") is not taken here.
-    if (typed.startCount == 0 || chapterForFoldedName(typed.book) != 0)
-        return QString();
-    const QString bookName = bookForFoldedName(typed.book);
-    const BibleElement* book = nullptr;
-    for (const BibleElement* each : p_Books)
-        if (each->getName() == bookName)
-            book = each;
-    if (!book)
-        return QString();
-
-    const int chapterNumber = typed.start[0];
-    const BibleElement* chapter = nullptr;
-    for (const BibleElement* each : book->getChildren())
-        if (trailingNumber(each, QLatin1Char(' ')) == chapterNumber)
-            chapter = each;
-    if (!chapter) {
-        if (chapterNumber == g_LackingPsalm && bookName == QLatin1String("Psalms"))
-            return notInEdition(translate("Psalm %1").arg(chapterNumber));
-        return translate("%1 has %2 chapters").arg(book->getName()).arg(book->getChildren().size());
+    const int chapters = lack.book->getChildren().size();
+    if (!lack.chapter) {
+        if (lack.number == g_LackingPsalm && lack.book->getName() == QLatin1String("Psalms"))
+            return notInEdition(translate("Psalm %1").arg(lack.number));
+        return chapters == 1
+                   ? translate("%1 has 1 chapter").arg(lack.book->getName())
+                   : translate("%1 has %2 chapters").arg(lack.book->getName()).arg(chapters);
     }
-    if (typed.startCount < 2)
-        return QString();
-    const int verseNumber = typed.start[1];
     int last = 0;
-    for (const BibleElement* each : chapter->getChildren()) {
-        const int number = trailingNumber(each, QLatin1Char(':'));
-        if (number == verseNumber)
-            return QString();
-        last = qMax(last, number);
-    }
-    if (verseNumber < 1 || verseNumber > last)
-        return translate("%1 has %2 verses").arg(chapter->getName()).arg(last);
-    return translate("%1:%2 is not in this translation").arg(chapter->getName()).arg(verseNumber);
+    for (const BibleElement* each : lack.chapter->getChildren())
+        last = qMax(last, trailingNumber(each, QLatin1Char(':')));
+    if (lack.number >= 1 && lack.number <= last)
+        return translate("%1:%2 is not in this translation")
+            .arg(lack.chapter->getName())
+            .arg(lack.number);
+    // A book of one chapter is told by its name, as it is typed: "Jude has 25 verses".
+    const QString where = chapters == 1 ? lack.book->getName() : lack.chapter->getName();
+    return last == 1 ? translate("%1 has 1 verse").arg(where)
+                     : translate("%1 has %2 verses").arg(where).arg(last);
 }

@@ -3,6 +3,8 @@
 #include "bibleelement.h"
 #include "booknames.h"
 
+#include <algorithm>
+
 namespace {
 
 // Longer text is not a reference typed into a search field; it is not read, however long.
@@ -56,9 +58,9 @@ public:
             if (!readReference(reference, spaced) ||
                 (references.isEmpty() && reference.book.isEmpty()))
                 return {};
-            references.append(reference);
             skipSpaces();
-            skipTranslation();
+            skipTranslation(reference);
+            references.append(reference);
             // "John 3 16" is read only as the whole text: in a list or a range, numbers apart
             // are as likely two chapters as a chapter and a verse.
             if (spaced && (references.size() > 1 || m_At != m_Size))
@@ -94,11 +96,16 @@ private:
             while (m_At < m_Size && isDigit(m_Chars[m_At]))
                 ++m_At;
             while (m_At < m_Size && (isAsciiLetter(m_Chars[m_At]) || m_Chars[m_At].isSpace() ||
-                                     m_Chars[m_At] == QLatin1Char('.')))
+                                     m_Chars[m_At] == QLatin1Char('.'))) {
+                // "John chapter 3 verse 16": the word is no part of the book's name.
+                if (m_At > from && m_Chars[m_At - 1].isSpace() && isWordAt("chapter"))
+                    break;
                 ++m_At;
+            }
             p_Reference.book = foldBookName(m_Text.mid(from, m_At - from));
             if (p_Reference.book.isEmpty())
                 return false;
+            takeWord("chapter");
             // "1 Cor" is no word anyone searches for; "Romans" alone may be, and so may the
             // beginning of "I correct".
             if (isDigit(m_Chars[from]) && (m_At == m_Size || m_Chars[m_At] == QLatin1Char(';') ||
@@ -126,30 +133,30 @@ private:
         return true;
     }
 
-    // A translation's name after a reference, in brackets or not ("(WEB)", "KJV"): passed over.
-    void skipTranslation()
+    // A translation's name after a reference, in brackets or not ("(WEB)", "KJV"), or written
+    // out as Bible web sites copy it ("English Standard Version"): passed over, and noted when
+    // it is not the text this program holds.
+    void skipTranslation(TypedReference& p_Reference)
+    {
+        if (m_At == m_Size)
+            return;
+        QString other;
+        const int length = translationNameAt(QStringView(m_Chars + m_At, m_Size - m_At), &other);
+        if (length == 0)
+            return;
+        p_Reference.translation = other;
+        m_At += length;
+        skipSpaces();
+    }
+
+    // Whether p_Word, in any case, stands at the place read as a word of its own.
+    bool isWordAt(const char* p_Word) const
     {
         int at = m_At;
-        QChar close;
-        if (at < m_Size && (m_Chars[at] == QLatin1Char('(') || m_Chars[at] == QLatin1Char('['))) {
-            close = m_Chars[at] == QLatin1Char('(') ? QLatin1Char(')') : QLatin1Char(']');
-            ++at;
-        }
-        const int from = at;
-        while (at < m_Size && (isAsciiLetter(m_Chars[at]) || isDigit(m_Chars[at])))
-            ++at;
-        if (at == from || !isAsciiLetter(m_Chars[from]))
-            return;
-        const QString word = m_Text.mid(from, at - from);
-        if (!close.isNull()) {
-            if (at == m_Size || m_Chars[at] != close)
-                return;
-            ++at;
-        }
-        if (!isTranslationName(word, !close.isNull()))
-            return;
-        m_At = at;
-        skipSpaces();
+        for (const char* c = p_Word; *c; ++c, ++at)
+            if (at == m_Size || lowerAscii(m_Chars[at]) != QLatin1Char(*c))
+                return false;
+        return at == m_Size || !isAsciiLetter(m_Chars[at]);
     }
 
     // p_Word in any case, not running on into more letters, with a period after it or not.
@@ -207,11 +214,12 @@ private:
         return true;
     }
 
-    // "v" or "vv" (verse, verses) between chapter and verse: "John3v16", "Ps 23 vv 1-4".
+    // "v" or "vv" (verse, verses), or the words written out, between chapter and verse:
+    // "John3v16", "Ps 23 vv 1-4", "Psalm 23 verse 1".
     bool takeVerseMark()
     {
         const int from = m_At;
-        if (takeWord("vv") || takeWord("v")) {
+        if (takeWord("verses") || takeWord("verse") || takeWord("vv") || takeWord("v")) {
             skipSpaces();
             if (m_At < m_Size && isDigit(m_Chars[m_At]))
                 return true;
@@ -399,20 +407,26 @@ bool takeVerses(const QList<BibleElement*>& p_Chapters, int p_FirstChapter, int 
     return true;
 }
 
-// Looks one reference up in its book; false when the book lacks what it names.
+// Looks one reference up in its book; false when the book lacks what it names, which p_Lack,
+// where given, is then told.
 bool lookUp(const TypedReference& p_Reference, const QList<BibleElement*>& p_Books,
-            ListState& p_State, Passage& p_Passage)
+            ListState& p_State, Passage& p_Passage, LackedPlace* p_Lack = nullptr)
 {
     if (p_State.book < 0)
         return false;
-    QList<BibleElement*> chapters = p_Books.at(p_State.book)->getChildren();
+    const BibleElement* book = p_Books.at(p_State.book);
+    auto lacks = [&](const BibleElement* p_Chapter, int p_Number) {
+        if (p_Lack)
+            *p_Lack = {book, p_Chapter, p_Number};
+        return false;
+    };
+    QList<BibleElement*> chapters = book->getChildren();
     TypedReference p_Typed = p_Reference;
     if (p_State.onlyChapter > 0) {
         // A part of a book printed as a book of one chapter: its chapter 1 is the book's
         // chapter it stands for.
         const int found = findNumbered(chapters, p_State.onlyChapter);
-        if (found < 0 || p_Typed.startCount == 0 ||
-            (p_Typed.startCount == 2 && p_Typed.start[0] != 1) ||
+        if (found < 0 || (p_Typed.startCount == 2 && p_Typed.start[0] != 1) ||
             (p_Typed.endCount == 2 && p_Typed.end[0] != 1))
             return false;
         if (p_Typed.startCount == 2)
@@ -424,6 +438,7 @@ bool lookUp(const TypedReference& p_Reference, const QList<BibleElement*>& p_Boo
     if (chapters.isEmpty())
         return false;
     p_Passage.book = p_State.book;
+    p_Passage.translation = p_Typed.translation;
 
     if (p_Typed.startCount == 0) {
         // A numbered book named alone: its first chapter.
@@ -472,7 +487,9 @@ bool lookUp(const TypedReference& p_Reference, const QList<BibleElement*>& p_Boo
                                                   : findNumbered(chapters, first.chapter);
         const int lastChapter =
             p_Typed.endCount ? findRangeEnd(chapters, last.chapter) : firstChapter;
-        if (firstChapter < 0 || lastChapter < firstChapter)
+        if (firstChapter < 0)
+            return lacks(nullptr, first.chapter);
+        if (lastChapter < firstChapter)
             return false;
         return takeChapters(chapters, firstChapter, lastChapter, p_Passage);
     }
@@ -481,7 +498,11 @@ bool lookUp(const TypedReference& p_Reference, const QList<BibleElement*>& p_Boo
     // range keeps those there are between its ends.
     const int firstChapter = inOnlyChapter ? 0 : findNumbered(chapters, first.chapter);
     const int lastChapter = inOnlyChapter ? 0 : findNumbered(chapters, last.chapter);
-    if (firstChapter < 0 || lastChapter < firstChapter)
+    if (firstChapter < 0)
+        return lacks(nullptr, first.chapter);
+    if (lastChapter < 0)
+        return lacks(nullptr, last.chapter);
+    if (lastChapter < firstChapter)
         return false;
     const QList<BibleElement*>& firstVerses = chapters.at(firstChapter)->getChildren();
     const QList<BibleElement*>& lastVerses = chapters.at(lastChapter)->getChildren();
@@ -496,7 +517,7 @@ bool lookUp(const TypedReference& p_Reference, const QList<BibleElement*>& p_Boo
         firstVerse = lastVerse = findNumbered(firstVerses, first.verse);
     }
     if (firstVerse < 0)
-        return false;
+        return lacks(chapters.at(firstChapter), first.verse);
     return takeVerses(chapters, firstChapter, firstVerse, lastChapter, lastVerse, p_Passage);
 }
 
@@ -589,23 +610,141 @@ QVector<Passage> lookUpAll(const QVector<TypedReference>& p_Typed,
 
 } // namespace
 
+namespace {
+
+bool isLineBreak(QChar p_Char)
+{
+    const char16_t c = p_Char.unicode();
+    return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029';
+}
+
+// The references of text pasted with its reference on a line of its own: its last line that
+// holds anything, else its first.
+QVector<TypedReference> parseReferenceLine(const QString& p_Text)
+{
+    if (std::none_of(p_Text.cbegin(), p_Text.cend(), isLineBreak))
+        return {};
+    QStringList lines;
+    int from = 0;
+    for (int i = 0; i <= p_Text.size(); ++i) {
+        if (i == p_Text.size() || isLineBreak(p_Text.at(i))) {
+            const QString line = p_Text.mid(from, i - from).trimmed();
+            if (!line.isEmpty())
+                lines.append(line);
+            from = i + 1;
+        }
+    }
+    if (lines.size() < 2)
+        return {};
+    QVector<TypedReference> typed = parseReferences(lines.constLast());
+    return typed.isEmpty() ? parseReferences(lines.constFirst()) : typed;
+}
+
+// A book's name typed alone ("Genesis", "(Romans)."): a reference to its first chapter.
+QVector<TypedReference> parseBookAlone(const QString& p_Text)
+{
+    if (p_Text.size() > g_MaxLength)
+        return {};
+    int from = 0;
+    int to = int(p_Text.size());
+    trimSurroundings(p_Text, from, to);
+    const QString name = p_Text.mid(from, to - from);
+    TypedReference reference;
+    reference.book = foldBookName(name);
+    if (reference.book.isEmpty())
+        return {};
+    // Written with a capital, as a book's name is ("Genesis", "Mark", "Gen"): "mark" and
+    // "proverbs" are the words.
+    int letter = 0;
+    while (letter < name.size() && !isAsciiLetter(name.at(letter)))
+        ++letter;
+    // An ordinal in words or numerals goes with a name only: "I Cor" may begin "I correct".
+    const bool ordinalWord = reference.book.at(0).isDigit();
+    if (letter == name.size() || !name.at(letter).isUpper() ||
+        bookForNameAlone(reference.book, !ordinalWord).isNull())
+        return {};
+    return {reference};
+}
+
+// The readings of p_Text as references, in the order they are tried, each read only when the
+// one before names nothing: the whole text, its line that holds a reference when it was pasted
+// with one, a book's name alone.
+const int g_Readings = 3;
+
+QVector<TypedReference> reading(const QString& p_Text, int p_Which)
+{
+    switch (p_Which) {
+    case 0:
+        return parseReferences(p_Text);
+    case 1:
+        return parseReferenceLine(p_Text);
+    default:
+        return parseBookAlone(p_Text);
+    }
+}
+
+} // namespace
+
 QVector<Passage> findPassages(const QString& p_Text, const QList<BibleElement*>& p_Books)
 {
-    return lookUpAll(parseReferences(p_Text), p_Books);
+    for (int which = 0; which < g_Readings; ++which) {
+        const QVector<TypedReference> typed = reading(p_Text, which);
+        if (typed.isEmpty())
+            continue;
+        const QVector<Passage> passages = lookUpAll(typed, p_Books);
+        if (!passages.isEmpty())
+            return passages;
+    }
+    return {};
 }
 
 QVector<Passage> findSlipPassages(const QString& p_Text, const QList<BibleElement*>& p_Books)
 {
-    QVector<TypedReference> typed = parseReferences(p_Text);
-    bool slipped = false;
-    for (TypedReference& reference : typed) {
-        if (reference.book.isEmpty() || !bookForFoldedName(reference.book).isNull())
-            continue;
-        const QString book = bookOneSlipFrom(reference.book);
-        if (book.isNull())
-            return {};
-        reference.book = foldBookName(book);
-        slipped = true;
+    if (!findPassages(p_Text, p_Books).isEmpty())
+        return {};
+    for (QVector<TypedReference> typed : {parseReferences(p_Text), parseReferenceLine(p_Text)}) {
+        bool slipped = false;
+        bool guessed = true;
+        for (TypedReference& reference : typed) {
+            if (reference.book.isEmpty() || !bookForFoldedName(reference.book).isNull())
+                continue;
+            const QString book = bookOneSlipFrom(reference.book);
+            if (book.isNull()) {
+                guessed = false;
+                break;
+            }
+            reference.book = foldBookName(book);
+            slipped = true;
+        }
+        if (slipped && guessed) {
+            const QVector<Passage> passages = lookUpAll(typed, p_Books);
+            if (!passages.isEmpty())
+                return passages;
+        }
     }
-    return slipped ? lookUpAll(typed, p_Books) : QVector<Passage>();
+    return {};
+}
+
+// The first reading whose first reference names a book says what is missing.
+LackedPlace findLackedPlace(const QString& p_Text, const QList<BibleElement*>& p_Books)
+{
+    if (!findPassages(p_Text, p_Books).isEmpty())
+        return {};
+    for (int which = 0; which < g_Readings; ++which) {
+        const QVector<TypedReference> typed = reading(p_Text, which);
+        if (typed.isEmpty())
+            continue;
+        const TypedReference& first = typed.constFirst();
+        const QString book = bookForFoldedName(first.book);
+        if (book.isNull())
+            continue;
+        ListState state;
+        state.book = findBook(p_Books, book);
+        state.onlyChapter = chapterForFoldedName(first.book);
+        Passage passage;
+        LackedPlace lack;
+        lookUp(first, p_Books, state, passage, &lack);
+        return lack;
+    }
+    return {};
 }

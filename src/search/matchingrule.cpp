@@ -1,6 +1,7 @@
 #include "matchingrule.h"
 
 #include "patternreader.h"
+#include "typedphrase.h"
 #include "verseindex.h"
 
 namespace {
@@ -53,7 +54,20 @@ QChar searchFold(QChar p_Char)
     return VerseIndex::lower(p_Char);
 }
 
+namespace {
+
+QString ruledPattern(const QString& p_Typed);
+
+} // namespace
+
 QString matchingPattern(const QString& p_Typed)
+{
+    return ruledPattern(typedPhrase(p_Typed));
+}
+
+namespace {
+
+QString ruledPattern(const QString& p_Typed)
 {
     QString out;
     out.reserve(p_Typed.size() + p_Typed.size() / 4);
@@ -103,3 +117,5 @@ QString matchingPattern(const QString& p_Typed)
     out.append(p_Typed.constData() + copied, p_Typed.size() - copied);
     return out;
 }
+
+} // namespace

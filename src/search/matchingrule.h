@@ -12,11 +12,12 @@
 // they always did.
 
 // The pattern, in the regular-expression engine's own syntax, that p_Typed stands for under that
-// rule: outside a class ' becomes ['‘’], " becomes ["“”] and a space \s+ (or (?:\s+) before a
-// quantifier); inside a class ' adds ‘’, " adds “” and a space \s, unless the character is the
-// end of a range. Escapes, quantifier braces and what follows "(?" are copied as they stand, and
-// no capturing group is added, so back-references keep their numbers. Every part of the search
-// (the planner, the engine, the marks in a hit shown) reads this pattern, never the typed one.
+// rule, once a quoted phrase and pasted white space are read as typedPhrase says: outside a class
+// ' becomes ['‘’], " becomes ["“”] and a space \s+ (or (?:\s+) before a quantifier); inside a
+// class ' adds ‘’, " adds “” and a space \s, unless the character is the end of a range. Escapes,
+// quantifier braces and what follows "(?" are copied as they stand, and no capturing group is
+// added, so back-references keep their numbers. Every part of the search (the planner, the
+// engine, the marks in a hit shown) reads this pattern, never the typed one.
 QString matchingPattern(const QString& p_Typed);
 
 // Whether the engine's \s matches p_Char: the separators, the controls from tab to carriage
