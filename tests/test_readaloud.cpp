@@ -331,8 +331,8 @@ void TestReadAloud::startAndStop()
         QVERIFY(!rows.isEmpty());
         ui->found_tree->setCurrentItem(rows.first());
         const QStringList entries = pickFromMenu(ui->found_tree, QStringLiteral("Read Aloud"));
-        QCOMPARE(entries,
-                 QStringList({"Copy Verse", "Copy Reference", "Read Aloud", "Read Aloud Options"}));
+        QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "Read Aloud",
+                                       "Read Aloud Options", "Keyboard Shortcuts"}));
     } else {
         goTo(QStringLiteral("John 3:16"));
         if (startBy == QLatin1String("key")) {
@@ -368,7 +368,8 @@ void TestReadAloud::startAndStop()
     } else {
         QStringList entries = pickFromMenu(ui->scrollArea, QStringLiteral("Stop Reading"));
         QCOMPARE(entries.mid(2),
-                 QStringList({"Stop Reading", "Pause Reading", "Read Aloud Options"}));
+                 QStringList({"Stop Reading", "Pause Reading", "Read Aloud Options",
+                              "Back to Genesis 1:1", "Keyboard Shortcuts"}));
     }
     QVERIFY(!reading()->isReading());
     QCOMPARE(changed.size(), 2);
@@ -543,8 +544,8 @@ void TestReadAloud::nothingCanSpeak()
     QString tip;
     const QStringList entries =
         pickFromMenu(ui->scrollArea, QStringLiteral("Read Aloud"), &enabled, &tip);
-    QCOMPARE(entries,
-             QStringList({"Copy Verse", "Copy Reference", "Read Aloud", "Read Aloud Options"}));
+    QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "Read Aloud",
+                                   "Read Aloud Options", "Keyboard Shortcuts"}));
     QVERIFY(!enabled);
     QCOMPARE(tip, reason);
     QVERIFY(!reading()->isReading());

@@ -1060,9 +1060,11 @@ void TestReadingAids::copyMenuOffersTheReference()
         QTest::keyClick(menu, Qt::Key_Return);
     });
     QTest::keyClick(ui->scrollArea, Qt::Key_F10, Qt::ShiftModifier);
-    // After the copies, reading aloud from the verse and its options, set apart.
-    QCOMPARE(entries,
-             QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud", "Read Aloud Options"}));
+    // After the copies, reading aloud from the verse and its options, set apart; then the way
+    // back to where the reader was before the reference, and the keys window.
+    QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud",
+                                   "Read Aloud Options", "", "Back to Genesis 1:1", "",
+                                   "Keyboard Shortcuts"}));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("John 11:35"));
     // The entries are the window's own commands, which its keys trigger too.
     for (const char* name : {"copy_action", "copy_reference_action", "read_aloud_action"}) {
@@ -1211,7 +1213,8 @@ void TestReadingAids::rightClickOnThePage()
     QCOMPARE(menuShown, !drags);
     if (!drags)
         QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud",
-                                       "Read Aloud Options"}));
+                                       "Read Aloud Options", "", "Back to Genesis 1:1", "",
+                                       "Keyboard Shortcuts"}));
     // The window followed the pointer while the button was held, a click's tremble as well.
     QCOMPARE(m_Window->pos(), before + moved);
 }
