@@ -128,6 +128,8 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     });
     m_Copy->watch(ui->book_box);
 
+    connect(m_Frame.get(), &WindowFrame::scaled, m_Page.get(), &ReadingPage::setScale);
+
     fillBooks();
     // Placed before the window is first shown, so that the window system maps it there and the
     // toolkit's idea of where it is stays the window system's own.

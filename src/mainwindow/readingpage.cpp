@@ -158,6 +158,14 @@ void ReadingPage::setCopyCommands(CopyMenu::Commands* p_Commands)
         m_Area, [this]() { return m_Shown ? CopyMenu::verse(m_Shown) : CopyMenu::Choice(); });
 }
 
+void ReadingPage::setScale(qreal p_Scale)
+{
+    m_Scale = p_Scale;
+    // The usual size is the window's style sheet's, which is scaled with the window.
+    if (m_TextSize != UsualTextSize)
+        setTextSize(m_TextSize);
+}
+
 void ReadingPage::show(const BibleElement* p_Verse)
 {
     dropMarks();
@@ -353,7 +361,7 @@ void ReadingPage::zoomText(int p_Steps)
 void ReadingPage::setTextSize(int p_Step)
 {
     m_TextSize = qBound(0, p_Step, TextSizeCount - 1);
-    const int percent = TextSizes[m_TextSize];
+    const qreal percent = TextSizes[m_TextSize] * m_Scale;
     if (m_TextSize == UsualTextSize) {
         m_Reference->setStyleSheet(QString());
         m_Text->setStyleSheet(QString());

@@ -53,6 +53,8 @@ public:
     // The window's copy commands copy the verse shown when the page has the focus, and make its
     // menu.
     void setCopyCommands(CopyMenu::Commands* p_Commands);
+    // The window is drawn p_Scale times its usual size: the type's sizes follow.
+    void setScale(qreal p_Scale);
 
     bool eventFilter(QObject* p_Watched, QEvent* p_Event) override;
 
@@ -91,6 +93,7 @@ private:
 
     // The size of the type: an index into the sizes it takes (readingpage.cpp).
     int m_TextSize = 0;
+    qreal m_Scale = 1.0;
     // The wheel's turn not yet made into a whole step.
     int m_WheelTurn = 0;
     // Where the right button went down on the page, on the screen, while it is held: released
