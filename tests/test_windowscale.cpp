@@ -235,6 +235,17 @@ void TestWindowScale::wholeWindowOnTheScreen()
                      window.rect().adjusted(0, -3, 0, 0).contains(placed),
                  qPrintable(name));
     }
+    // The page and the arrows under it reach as far across and down the book as at its own
+    // size: the form is drawn smaller as a whole, not squeezed into a corner.
+    auto* arrow = window.findChild<QWidget*>(QStringLiteral("next_button"));
+    const QRect arrowPlaced(arrow->mapTo(&window, QPoint(0, 0)), arrow->size());
+    QVERIFY2(arrowPlaced.right() > window.width() * 0.9 &&
+                 arrowPlaced.bottom() > window.height() * 0.9,
+             qPrintable(QStringLiteral("%1,%2 in %3x%4")
+                            .arg(arrowPlaced.right())
+                            .arg(arrowPlaced.bottom())
+                            .arg(window.width())
+                            .arg(window.height())));
     // The verse's words wrap inside the page rather than run off it.
     auto* text = window.findChild<QLabel*>(QStringLiteral("text_label"));
     auto* page = window.findChild<QWidget*>(QStringLiteral("scrollArea"));

@@ -124,9 +124,10 @@ void FormScale::apply(QWidget* p_Window, qreal p_Scale)
         else
             font.setPointSizeF(font.pointSizeF() * p_Scale);
         widget->setFont(font);
+        // Its place as the form has it, before the new limits squeeze it.
+        const QRect place = widget->geometry();
         scaleLimits(widget, p_Scale);
         if (!isLaidOut(widget)) {
-            const QRect place = widget->geometry();
             widget->setGeometry(scaled(place.x(), p_Scale), scaled(place.y(), p_Scale),
                                 scaled(place.width(), p_Scale), scaled(place.height(), p_Scale));
         }
