@@ -953,8 +953,8 @@ void TestReadingAids::copying_data()
     QTest::newRow("chapter in the chapter tree") << "chapters"
                                                  << "Ps 117"
                                                  << "Psalms 117"
-                                                 << "Psalms 117 (WEB)"
-                                                 << "Praise Yah!" << 6;
+                                                 << "1 Praise Yahweh, all you nations!"
+                                                 << "Psalms 117 (WEB)" << 6;
     QTest::newRow("hit") << "results"
                          << "Jesus wept"
                          << "John 11:35"
@@ -964,10 +964,9 @@ void TestReadingAids::copying_data()
         << "results"
         << "Jesus wept"
         << "John 11"
-        << "John 11 (WEB)"
-        << "57 Now the chief priests and the Pharisees had commanded that if anyone knew where "
-           "he was, he should report it, that they might seize him."
-        << 58;
+        << "1 Now a certain man was sick, Lazarus from Bethany, of the village of Mary and her "
+           "sister, Martha."
+        << "John 11 (WEB)" << 58;
     QTest::newRow("range") << "results"
                            << "John 11:35-36"
                            << "Go to John 11:35-36"
@@ -985,8 +984,8 @@ void TestReadingAids::copying_data()
     QTest::newRow("chapter of a reference") << "results"
                                             << "Ps 117"
                                             << "Go to Psalms 117"
-                                            << "Psalms 117 (WEB)"
-                                            << "Praise Yah!" << 6;
+                                            << "1 Praise Yahweh, all you nations!"
+                                            << "Psalms 117 (WEB)" << 6;
     QTest::newRow("reading area") << "reading"
                                   << "John 11:35"
                                   << ""
@@ -1025,7 +1024,7 @@ void TestReadingAids::copying()
     QCOMPARE(copied.constLast(), last);
     QCOMPARE(copied.size(), lines);
     if (typed.startsWith(QLatin1String("Ps")))
-        QCOMPARE(copied.at(2), QStringLiteral("Extol him, all you peoples!"));
+        QCOMPARE(copied.at(1), QStringLiteral("Extol him, all you peoples!"));
 }
 
 void TestReadingAids::searchFieldKeepsItsOwnCopy()

@@ -35,14 +35,18 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // The book's brown ink, not the desktop's highlight: it reads as part of the page at
+        // every scale and style (7:1 against the white of the lists, as much on the paper), and
+        // stays apart from the blue of a selected row.
         QPainter painter(this);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), Width));
+        painter.setPen(QPen(Ink, Width));
         painter.drawRect(
             QRectF(rect()).adjusted(Width / 2.0, Width / 2.0, -Width / 2.0, -Width / 2.0));
     }
 
 private:
     static constexpr int Width = 2;
+    const QColor Ink{0x6b, 0x54, 0x33};
 
     void follow()
     {
