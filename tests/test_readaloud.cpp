@@ -367,9 +367,8 @@ void TestReadAloud::startAndStop()
         QCOMPARE(ui->search_edit->text(), searched);
     } else {
         QStringList entries = pickFromMenu(ui->scrollArea, QStringLiteral("Stop Reading"));
-        QCOMPARE(entries.mid(2),
-                 QStringList({"Stop Reading", "Pause Reading", "Read Aloud Options",
-                              "Back to Genesis 1:1", "Keyboard Shortcuts"}));
+        QCOMPARE(entries.mid(2), QStringList({"Stop Reading", "Pause Reading", "Read Aloud Options",
+                                              "Back to Genesis 1:1", "Keyboard Shortcuts"}));
     }
     QVERIFY(!reading()->isReading());
     QCOMPARE(changed.size(), 2);

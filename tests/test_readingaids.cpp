@@ -1061,9 +1061,9 @@ void TestReadingAids::copyMenuOffersTheReference()
     QTest::keyClick(ui->scrollArea, Qt::Key_F10, Qt::ShiftModifier);
     // After the copies, reading aloud from the verse and its options, set apart; then the way
     // back to where the reader was before the reference, and the keys window.
-    QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud",
-                                   "Read Aloud Options", "", "Back to Genesis 1:1", "",
-                                   "Keyboard Shortcuts"}));
+    QCOMPARE(entries,
+             QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud", "Read Aloud Options",
+                          "", "Back to Genesis 1:1", "", "Keyboard Shortcuts"}));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("John 11:35"));
     // The entries are the window's own commands, which its keys trigger too.
     for (const char* name : {"copy_action", "copy_reference_action", "read_aloud_action"}) {

@@ -4,6 +4,7 @@
 #include "keysguide.h"
 #include "versecopy.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QAbstractItemView>
 
 namespace {
 

@@ -45,10 +45,9 @@ void scaleLimits(QWidget* p_Widget, qreal p_Scale)
     const QSize least = p_Widget->minimumSize();
     const QSize most = p_Widget->maximumSize();
     p_Widget->setMinimumSize(scaled(least, p_Scale));
-    p_Widget->setMaximumSize(most.width() == QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX
-                                                             : scaled(most.width(), p_Scale),
-                             most.height() == QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX
-                                                              : scaled(most.height(), p_Scale));
+    p_Widget->setMaximumSize(
+        most.width() == QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : scaled(most.width(), p_Scale),
+        most.height() == QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : scaled(most.height(), p_Scale));
 }
 
 void scaleLayout(QLayout* p_Layout, qreal p_Scale)

@@ -137,9 +137,8 @@ public:
         if (keys.isEmpty())
             return;
         p_Painter->save();
-        p_Painter->setPen(p_Option.palette.color(p_Option.state & QStyle::State_Selected
-                                                     ? QPalette::HighlightedText
-                                                     : QPalette::Text));
+        p_Painter->setPen(p_Option.palette.color(
+            p_Option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         p_Painter->drawText(p_Option.rect.adjusted(0, 0, -Gap / 2, 0),
                             Qt::AlignRight | Qt::AlignVCenter, keys);
         p_Painter->restore();
@@ -176,7 +175,8 @@ KeysGuide::KeysGuide(QWidget* p_Window, QLineEdit* p_Search)
 
 void KeysGuide::addTo(QMenu* p_Menu, QWidget* p_Window)
 {
-    auto* action = p_Window ? p_Window->findChild<QAction*>(QStringLiteral("keys_action")) : nullptr;
+    auto* action =
+        p_Window ? p_Window->findChild<QAction*>(QStringLiteral("keys_action")) : nullptr;
     if (!action)
         return;
     p_Menu->addSeparator();
@@ -245,8 +245,8 @@ void KeysGuide::fill(QListWidget* p_List) const
         const QStringList keys = keyTexts({button->shortcut()});
         if (button->isHidden() || keys.isEmpty())
             continue;
-        const QString what = button->accessibleName().isEmpty() ? button->toolTip()
-                                                                : button->accessibleName();
+        const QString what =
+            button->accessibleName().isEmpty() ? button->toolTip() : button->accessibleName();
         rows[int(groupOf(button->objectName()))].append({button->objectName(), what, keys});
     }
     for (const auto& other : OtherKeys)

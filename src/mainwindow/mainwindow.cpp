@@ -1,11 +1,11 @@
 #include "mainwindow.h"
 
 #include "assistivereport.h"
+#include "bibleelement.h"
 #include "copymenu.h"
 #include "keyboardaid.h"
 #include "keysguide.h"
 #include "placehistory.h"
-#include "bibleelement.h"
 #include "qtcompat.h"
 #include "readingaloud.h"
 #include "readingpage.h"
@@ -52,12 +52,12 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     m_ReadingAloud = std::make_unique<ReadingAloud>(m_Order, this);
     m_Assistive = std::make_unique<AssistiveReport>(ui->name_edit, ui->text_label, ui->scrollArea,
                                                     ui->contents_list, ui->search_edit, this);
-    m_Keyboard.reset(new KeyboardAid(
-        ui->search_edit,
-        {ui->book_box, ui->contents_list, ui->search_edit, ui->found_tree, ui->scrollArea,
-         ui->prev_button, ui->next_button, ui->label_4, ui->help_button, ui->minimize_button,
-         ui->close_button},
-        ui->centralWidget, this));
+    m_Keyboard.reset(
+        new KeyboardAid(ui->search_edit,
+                        {ui->book_box, ui->contents_list, ui->search_edit, ui->found_tree,
+                         ui->scrollArea, ui->prev_button, ui->next_button, ui->label_4,
+                         ui->help_button, ui->minimize_button, ui->close_button},
+                        ui->centralWidget, this));
     m_Frame.reset(new WindowFrame(
         this, ui->backgroung_label, {ui->help_button, ui->minimize_button, ui->close_button},
         {ui->book_box, ui->minimize_button, ui->help_button, ui->close_button}));
@@ -119,12 +119,13 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     });
     m_Page->setCopyCommands(m_Copy.get());
     m_Results->setCopyCommands(m_Copy.get());
-    m_Copy->setPlaceExtension(ui->scrollArea,
-                              [this](QMenu* p_Menu, const CopyMenu::Choice&) { m_History->addTo(p_Menu); });
+    m_Copy->setPlaceExtension(ui->scrollArea, [this](QMenu* p_Menu, const CopyMenu::Choice&) {
+        m_History->addTo(p_Menu);
+    });
     // A book's row: its name to copy, and reading aloud from its first verse.
     m_Copy->addRows(ui->book_box, [this](const QModelIndex& p_Row) {
-        return CopyMenu::book(p_Row.row() >= 0 && p_Row.row() < m_Books.size() ? m_Books.at(p_Row.row())
-                                                                              : nullptr);
+        return CopyMenu::book(
+            p_Row.row() >= 0 && p_Row.row() < m_Books.size() ? m_Books.at(p_Row.row()) : nullptr);
     });
     m_Copy->watch(ui->book_box);
 

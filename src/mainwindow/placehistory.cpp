@@ -26,15 +26,15 @@ PlaceHistory::PlaceHistory(const ReadingOrder& p_Order, QWidget* p_Window)
     m_Back = new QAction(tr("Back"), p_Window);
     m_Back->setObjectName(QStringLiteral("back_action"));
     m_Back->setIconText(tr("Back"));
-    m_Back->setShortcuts({QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left),
-                          QKeySequence(Qt::Key_Back)});
+    m_Back->setShortcuts(
+        {QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left), QKeySequence(Qt::Key_Back)});
     connect(m_Back, &QAction::triggered, this, &PlaceHistory::back);
     p_Window->addAction(m_Back);
     m_Forward = new QAction(tr("Forward"), p_Window);
     m_Forward->setObjectName(QStringLiteral("forward_action"));
     m_Forward->setIconText(tr("Forward"));
-    m_Forward->setShortcuts({QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right),
-                             QKeySequence(Qt::Key_Forward)});
+    m_Forward->setShortcuts(
+        {QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)});
     connect(m_Forward, &QAction::triggered, this, &PlaceHistory::forward);
     p_Window->addAction(m_Forward);
     update();
@@ -65,7 +65,9 @@ void PlaceHistory::moveDone()
     const BibleElement* reached = m_Place;
     m_Place = m_MoveFrom;
     m_MoveFrom = nullptr;
-    if (reached)
+    // A move back or forward is where go() takes the place; any other, a jump from where the
+    // move started.
+    if (reached && !m_Going)
         arrived(reached);
 }
 

@@ -9,11 +9,12 @@ class QLabel;
 class QMouseEvent;
 class QWidget;
 
-// The frameless window's own frame: its one size (smaller on a screen it would not fit on), where it is first placed on its screen, the open
-// book drawn as its background at the screen's density (again after a move to a screen of another
-// scale), the outline it takes as its shape where nothing blends it with the desktop, and whether a
-// drag moves the window itself or is left to the window system. The window keeps the point where
-// the drag started; this only says whether the window follows the pointer.
+// The frameless window's own frame: its one size (smaller on a screen it would not fit on), where
+// it is first placed on its screen, the open book drawn as its background at the screen's density
+// (again after a move to a screen of another scale), the outline it takes as its shape where
+// nothing blends it with the desktop, and whether a drag moves the window itself or is left to the
+// window system. The window keeps the point where the drag started; this only says whether the
+// window follows the pointer.
 class WindowFrame : public QObject
 {
     Q_OBJECT
