@@ -388,6 +388,11 @@ void TestNavigation::backAndForward_data()
         << QStringList{"row Genesis 1:20", "back"} << QStringList{"Genesis 1:20", "Genesis 1:1"};
     QTest::newRow("a hit opened") << QStringList{"hit Jesus wept", "back", "forward"}
                                   << QStringList{"John 11:35", "Genesis 1:1", "John 11:35"};
+    QTest::newRow("Alt+Shift with the arrows, in the field")
+        << QStringList{"go John 3:16", "key Alt+Shift+Left", "key Alt+Shift+Right"}
+        << QStringList{"John 3:16", "Genesis 1:1", "John 3:16"};
+    QTest::newRow("Ctrl+[ and Ctrl+]") << QStringList{"go John 3:16", "key Ctrl+[", "key Ctrl+]"}
+                                       << QStringList{"John 3:16", "Genesis 1:1", "John 3:16"};
     QTest::newRow("the mouse's buttons")
         << QStringList{"go John 3:16", "mouse back", "mouse forward"}
         << QStringList{"John 3:16", "Genesis 1:1", "John 3:16"};
@@ -415,6 +420,11 @@ void TestNavigation::backAndForward()
             QTest::keyClick(m_Window, Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
         } else if (step == QLatin1String("forward")) {
             QTest::keyClick(m_Window, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+        } else if (step.startsWith(QLatin1String("key "))) {
+            // As the window system sends it to the field, where the focus stays after Return.
+            QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                           : static_cast<QWidget*>(m_Window),
+                               QKeySequence(what));
         } else if (step.startsWith(QLatin1String("page "))) {
             ui->scrollArea->setFocus();
             QTest::keyClick(ui->scrollArea,

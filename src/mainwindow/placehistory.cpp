@@ -21,20 +21,24 @@ PlaceHistory::PlaceHistory(const ReadingOrder& p_Order, QWidget* p_Window)
 {
     // Alt+Left and Alt+Right, the browsers' keys, step through the verses here. With Shift they
     // stay beside them, and no screen reader takes them (NVDA, JAWS, Narrator and Orca keep to
-    // Insert, Caps Lock and the keypad; Ctrl+Alt with the arrows are their table keys). The
-    // keyboards' own Back and Forward keys go with them.
+    // Insert, Caps Lock and the keypad; Ctrl+Alt with the arrows are their table keys); but some
+    // window managers (Openbox, LXDE's) move windows between desktops with them, so Ctrl+[ and
+    // Ctrl+], the Back and Forward of browsers on the Mac, which neither kind takes, go with
+    // them, and the keyboards' own Back and Forward keys.
     m_Back = new QAction(tr("Back"), p_Window);
     m_Back->setObjectName(QStringLiteral("back_action"));
     m_Back->setIconText(tr("Back"));
-    m_Back->setShortcuts(
-        {QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left), QKeySequence(Qt::Key_Back)});
+    m_Back->setShortcuts({QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left),
+                          QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
+                          QKeySequence(Qt::Key_Back)});
     connect(m_Back, &QAction::triggered, this, &PlaceHistory::back);
     p_Window->addAction(m_Back);
     m_Forward = new QAction(tr("Forward"), p_Window);
     m_Forward->setObjectName(QStringLiteral("forward_action"));
     m_Forward->setIconText(tr("Forward"));
-    m_Forward->setShortcuts(
-        {QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)});
+    m_Forward->setShortcuts({QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right),
+                             QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
+                             QKeySequence(Qt::Key_Forward)});
     connect(m_Forward, &QAction::triggered, this, &PlaceHistory::forward);
     p_Window->addAction(m_Forward);
     update();
