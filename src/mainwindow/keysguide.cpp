@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <iterator>
@@ -221,8 +222,20 @@ void KeysGuide::open()
     auto* list = m_Dialog->findChild<QListWidget*>(QStringLiteral("keys_list"));
     fill(list);
     list->setCurrentRow(0);
+    // As wide as its longest row and a good part of the list high, but no larger than the
+    // screen leaves room for, with its frame, at the screen's scale.
     const int width = list->sizeHintForColumn(0) + 2 * list->frameWidth() + 40;
-    m_Dialog->resize(qBound(360, width, 720), 520);
+    QSize size(qBound(360, width, 720), 520);
+    const QScreen* screen = m_Window->screen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        size = size.boundedTo(area.size() - QSize(40, 80));
+        m_Dialog->resize(size);
+        const QRect frame(QPoint(), size + QSize(0, 40));
+        m_Dialog->move(area.center() - frame.center());
+    } else {
+        m_Dialog->resize(size);
+    }
     m_Dialog->show();
     m_Dialog->raise();
     m_Dialog->activateWindow();
