@@ -670,7 +670,9 @@ void TestAccessibility::pictureButtons()
     // Leaving the picture button takes its frame away again: the ring goes with the focus.
     if (m_Window->isVisible() && !m_Window->isMinimized()) {
         ui->search_edit->setFocus(Qt::OtherFocusReason);
-        QCOMPARE(focusRings(*m_Window), QList<QRect>{onLayer(ui, ui->search_edit)});
+        // Round the field, outside its frame.
+        QCOMPARE(focusRings(*m_Window),
+                 QList<QRect>{onLayer(ui, ui->search_edit).adjusted(-2, -2, 2, 2)});
     }
 }
 
