@@ -6,6 +6,9 @@ target_compile_definitions(test_about PRIVATE QUORVANE_COPYRIGHT="${QUORVANE_COP
 # copying, the marks in a hit shown and the size of the type, in the real window over the whole
 # text.
 quorvane_add_test(test_readingaids SOURCES test_readingaids.cpp)
+# Finding the keys and the way back: the keys window, the keys that turn the page, Back and
+# Forward, and the menus of a right press, which never move the place.
+quorvane_add_test(test_navigation SOURCES test_navigation.cpp)
 # What a row of the result tree is, and the rows a place makes when it is opened, on rows made
 # as the window makes them, without a window.
 quorvane_add_test(test_resultrows SOURCES test_resultrows.cpp)

@@ -667,10 +667,12 @@ void TestAccessibility::pictureButtons()
     QTest::keyClick(picture, Qt::Key_Space);
     QCOMPARE(clicked.count(), 1);
 
-    // Leaving the picture buttons takes the frame away again.
+    // Leaving the picture button takes its frame away again: the ring goes with the focus.
     if (m_Window->isVisible() && !m_Window->isMinimized()) {
         ui->search_edit->setFocus(Qt::OtherFocusReason);
-        QVERIFY(focusRings(*m_Window).isEmpty());
+        // Round the field, outside its frame.
+        QCOMPARE(focusRings(*m_Window),
+                 QList<QRect>{onLayer(ui, ui->search_edit).adjusted(-2, -2, 2, 2)});
     }
 }
 

@@ -337,8 +337,8 @@ void TestReadAloud::startAndStop()
         QVERIFY(!rows.isEmpty());
         ui->found_tree->setCurrentItem(rows.first());
         const QStringList entries = pickFromMenu(ui->found_tree, QStringLiteral("Read Aloud"));
-        QCOMPARE(entries,
-                 QStringList({"Copy Verse", "Copy Reference", "Read Aloud", "Read Aloud Options"}));
+        QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "Read Aloud",
+                                       "Read Aloud Options", "Keyboard Shortcuts"}));
     } else {
         goTo(QStringLiteral("John 3:16"));
         if (startBy == QLatin1String("key")) {
@@ -373,8 +373,8 @@ void TestReadAloud::startAndStop()
         QCOMPARE(ui->search_edit->text(), searched);
     } else {
         QStringList entries = pickFromMenu(ui->scrollArea, QStringLiteral("Stop Reading"));
-        QCOMPARE(entries.mid(2),
-                 QStringList({"Stop Reading", "Pause Reading", "Read Aloud Options"}));
+        QCOMPARE(entries.mid(2), QStringList({"Stop Reading", "Pause Reading", "Read Aloud Options",
+                                              "Back to Genesis 1:1", "Keyboard Shortcuts"}));
     }
     QVERIFY(!reading()->isReading());
     QCOMPARE(changed.size(), 2);
@@ -584,8 +584,8 @@ void TestReadAloud::nothingCanSpeak()
     QString tip;
     const QStringList entries =
         pickFromMenu(ui->scrollArea, QStringLiteral("Read Aloud"), &enabled, &tip);
-    QCOMPARE(entries,
-             QStringList({"Copy Verse", "Copy Reference", "Read Aloud", "Read Aloud Options"}));
+    QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "Read Aloud",
+                                   "Read Aloud Options", "Keyboard Shortcuts"}));
     QVERIFY(!enabled);
     QCOMPARE(tip, reason);
     QVERIFY(!reading()->isReading());

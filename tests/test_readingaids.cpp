@@ -1115,8 +1115,8 @@ void TestReadingAids::copying_data()
     QTest::newRow("chapter in the chapter tree") << "chapters"
                                                  << "Ps 117"
                                                  << "Psalms 117"
-                                                 << "Psalms 117 (WEB)"
-                                                 << "Praise Yah!" << 6;
+                                                 << "1 Praise Yahweh, all you nations!"
+                                                 << "Psalms 117 (WEB)" << 6;
     QTest::newRow("hit") << "results"
                          << "Jesus wept"
                          << "John 11:35"
@@ -1126,10 +1126,9 @@ void TestReadingAids::copying_data()
         << "results"
         << "Jesus wept"
         << "John 11"
-        << "John 11 (WEB)"
-        << "57 Now the chief priests and the Pharisees had commanded that if anyone knew where "
-           "he was, he should report it, that they might seize him."
-        << 58;
+        << "1 Now a certain man was sick, Lazarus from Bethany, of the village of Mary and her "
+           "sister, Martha."
+        << "John 11 (WEB)" << 58;
     QTest::newRow("range") << "results"
                            << "John 11:35-36"
                            << "Go to John 11:35-36"
@@ -1147,8 +1146,8 @@ void TestReadingAids::copying_data()
     QTest::newRow("chapter of a reference") << "results"
                                             << "Ps 117"
                                             << "Go to Psalms 117"
-                                            << "Psalms 117 (WEB)"
-                                            << "Praise Yah!" << 6;
+                                            << "1 Praise Yahweh, all you nations!"
+                                            << "Psalms 117 (WEB)" << 6;
     QTest::newRow("reading area") << "reading"
                                   << "John 11:35"
                                   << ""
@@ -1187,7 +1186,7 @@ void TestReadingAids::copying()
     QCOMPARE(copied.constLast(), last);
     QCOMPARE(copied.size(), lines);
     if (typed.startsWith(QLatin1String("Ps")))
-        QCOMPARE(copied.at(2), QStringLiteral("Extol him, all you peoples!"));
+        QCOMPARE(copied.at(1), QStringLiteral("Extol him, all you peoples!"));
 }
 
 void TestReadingAids::searchFieldKeepsItsOwnCopy()
@@ -1222,9 +1221,11 @@ void TestReadingAids::copyMenuOffersTheReference()
         QTest::keyClick(menu, Qt::Key_Return);
     });
     QTest::keyClick(ui->scrollArea, Qt::Key_F10, Qt::ShiftModifier);
-    // After the copies, reading aloud from the verse and its options, set apart.
+    // After the copies, reading aloud from the verse and its options, set apart; then the way
+    // back to where the reader was before the reference, and the keys window.
     QCOMPARE(entries,
-             QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud", "Read Aloud Options"}));
+             QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud", "Read Aloud Options",
+                          "", "Back to Genesis 1:1", "", "Keyboard Shortcuts"}));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("John 11:35"));
     // The entries are the window's own commands, which its keys trigger too.
     for (const char* name : {"copy_action", "copy_reference_action", "read_aloud_action"}) {
@@ -1373,7 +1374,8 @@ void TestReadingAids::rightClickOnThePage()
     QCOMPARE(menuShown, !drags);
     if (!drags)
         QCOMPARE(entries, QStringList({"Copy Verse", "Copy Reference", "", "Read Aloud",
-                                       "Read Aloud Options"}));
+                                       "Read Aloud Options", "", "Back to Genesis 1:1", "",
+                                       "Keyboard Shortcuts"}));
     // The window followed the pointer while the button was held, a click's tremble as well.
     QCOMPARE(m_Window->pos(), before + moved);
 }

@@ -877,7 +877,7 @@ void TestReference::copiedReferencesReadBack()
     const Passage& copied = found.first();
     QString copy;
     if (chapter && copied.chapters.size() == 1)
-        copy = VerseCopy::chapter(copied.chapters.first()).section(QLatin1Char('\n'), 0, 0);
+        copy = VerseCopy::chapter(copied.chapters.first()).section(QLatin1Char('\n'), -1);
     else if (copied.verses.size() == 1)
         copy = VerseCopy::verse(copied.verses.first()).section(QLatin1Char('\n'), -1);
     else

@@ -292,8 +292,11 @@ void TestRowNames::wholeNameAsTooltip()
     if (cut) {
         QVERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), name);
-    } else {
+    } else if (tree->toolTip().isEmpty()) {
         QTRY_VERIFY(!QToolTip::isVisible());
+    } else {
+        // A row that fits has no tip of its own: the tree's (its keys) shows instead.
+        QTRY_COMPARE(QToolTip::text(), tree->toolTip());
     }
 }
 

@@ -43,15 +43,24 @@ protected:
         // none current, but only until a row was once made current by the program (Return in
         // the search field does): after that, the tree of the next search would be entered with
         // no current row, and Right and Down would start from nowhere.
+        // (The focus coming back from a menu, one opened on a row by the mouse, say, is not
+        // the keyboard bringing it.)
         if (!currentIndex().isValid() && p_Event->reason() != Qt::MouseFocusReason &&
-            topLevelItemCount() > 0) {
+            p_Event->reason() != Qt::PopupFocusReason && topLevelItemCount() > 0) {
             const bool scrolls = hasAutoScroll();
             setAutoScroll(false);
             selectionModel()->setCurrentIndex(indexFromItem(topLevelItem(0)),
                                               QItemSelectionModel::NoUpdate);
             setAutoScroll(scrolls);
         }
-        QTreeWidget::focusInEvent(p_Event);
+        if (p_Event->reason() == Qt::PopupFocusReason && !currentIndex().isValid()) {
+            // The item view too would make the first row current: it is told what the mouse
+            // would tell it, which leaves the rows as they are.
+            QFocusEvent returned(QEvent::FocusIn, Qt::MouseFocusReason);
+            QTreeWidget::focusInEvent(&returned);
+        } else {
+            QTreeWidget::focusInEvent(p_Event);
+        }
         QPointer<FocusAwareTree> self(this);
         QTimer::singleShot(0, this, [self]() {
             if (!self || !self->hasFocus() || !self->currentIndex().isValid())

@@ -1,5 +1,6 @@
 #include "bibleelement.h"
 #include "mainwindow.h"
+#include "placehistory.h"
 #include "readingaloud.h"
 #include "readingpage.h"
 #include "resultrows.h"
@@ -110,6 +111,15 @@ void MainWindow::goToVerse(int p_Book, BibleElement* p_Verse)
     if (!chapter || chapter->getParent() != m_Books.at(p_Book))
         return;
 
+    // One move, however many verses are shown on the way.
+    m_History->moveStarted();
+    moveToVerse(p_Book, p_Verse);
+    m_History->moveDone();
+}
+
+void MainWindow::moveToVerse(int p_Book, BibleElement* p_Verse)
+{
+    const BibleElement* chapter = p_Verse->getParent();
     // The chapter tree of another book is built anew, and opens at that book's first verse on
     // the way.
     if (ui->book_box->currentRow() != p_Book)

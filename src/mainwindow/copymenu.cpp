@@ -1,8 +1,10 @@
 #include "copymenu.h"
 
 #include "bibleelement.h"
+#include "keysguide.h"
 #include "versecopy.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
@@ -11,7 +13,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTreeWidget>
+#include <QMouseEvent>
 
 namespace {
 
@@ -32,6 +34,17 @@ CopyMenu::Choice CopyMenu::chapter(const BibleElement* p_Chapter)
     const QList<BibleElement*>& verses = p_Chapter->getChildren();
     return {tr("Copy Chapter"), VerseCopy::chapter(p_Chapter), p_Chapter->getName(),
             verses.isEmpty() ? nullptr : verses.constFirst()};
+}
+
+CopyMenu::Choice CopyMenu::book(const BibleElement* p_Book)
+{
+    if (!p_Book)
+        return {};
+    const QList<BibleElement*>& chapters = p_Book->getChildren();
+    const BibleElement* first = nullptr;
+    if (!chapters.isEmpty() && !chapters.constFirst()->getChildren().isEmpty())
+        first = chapters.constFirst()->getChildren().constFirst();
+    return {tr("Copy Book Name"), p_Book->getName(), QString(), first};
 }
 
 CopyMenu::Choice CopyMenu::passage(const QString& p_Text, const QString& p_Reference,
@@ -55,14 +68,72 @@ CopyMenu::Commands::Commands(QWidget* p_Window) : QObject(p_Window)
 
 void CopyMenu::Commands::addPlace(QAbstractScrollArea* p_Area, std::function<Choice()> p_Choice)
 {
-    m_Places.append({p_Area, std::move(p_Choice)});
+    m_Places.append({p_Area, std::move(p_Choice), {}, {}});
+}
+
+void CopyMenu::Commands::addRows(QAbstractItemView* p_View,
+                                 std::function<Choice(const QModelIndex&)> p_Choice)
+{
+    Place place{p_View, {}, std::move(p_Choice), {}, false};
+    m_Places.append(place);
+    p_View->viewport()->installEventFilter(this);
+}
+
+void CopyMenu::Commands::watch(QAbstractScrollArea* p_Area)
+{
+    for (Place& place : m_Places) {
+        if (place.area == p_Area)
+            place.watched = true;
+    }
+    p_Area->installEventFilter(this);
+    p_Area->viewport()->installEventFilter(this);
+}
+
+void CopyMenu::Commands::setPlaceExtension(QAbstractScrollArea* p_Area,
+                                           const Extension& p_Extension)
+{
+    for (Place& place : m_Places) {
+        if (place.area == p_Area)
+            place.extension = p_Extension;
+    }
+}
+
+const CopyMenu::Commands::Place* CopyMenu::Commands::placeOf(const QObject* p_Widget) const
+{
+    for (const Place& place : m_Places) {
+        if (p_Widget == place.area || p_Widget == place.area->viewport())
+            return &place;
+    }
+    return nullptr;
+}
+
+bool CopyMenu::Commands::eventFilter(QObject* p_Watched, QEvent* p_Event)
+{
+    const Place* place = placeOf(p_Watched);
+    if (!place)
+        return false;
+    const QEvent::Type type = p_Event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+        place->rowChoice && p_Watched == place->area->viewport()) {
+        // The view would make the row under a right press current, and so go there: the press
+        // is the menu's alone (which comes on the press or the release, as the platform has it).
+        return static_cast<QMouseEvent*>(p_Event)->button() == Qt::RightButton;
+    }
+    if (place->watched && (type == QEvent::KeyPress || type == QEvent::ContextMenu))
+        return handle(place->area, p_Event, true);
+    return false;
 }
 
 CopyMenu::Choice CopyMenu::Commands::focusedChoice() const
 {
     for (const Place& place : m_Places) {
-        if (place.area->hasFocus() || place.area->viewport()->hasFocus())
-            return place.choice();
+        if (!place.area->hasFocus() && !place.area->viewport()->hasFocus())
+            continue;
+        if (place.rowChoice) {
+            const auto* view = static_cast<const QAbstractItemView*>(place.area);
+            return place.rowChoice(view->currentIndex());
+        }
+        return place.choice();
     }
     return {};
 }
@@ -77,39 +148,46 @@ void CopyMenu::Commands::copy(bool p_Reference)
 
 bool CopyMenu::Commands::showMenu(QAbstractScrollArea* p_Area, const QContextMenuEvent& p_Event)
 {
+    const Place* place = placeOf(p_Area);
+    if (!place)
+        return false;
     QPoint at = p_Event.globalPos();
-    if (auto* tree = qobject_cast<QTreeWidget*>(p_Area)) {
-        QTreeWidgetItem* row = tree->currentItem();
-        if (p_Event.reason() == QContextMenuEvent::Mouse) {
-            row = tree->itemAt(tree->viewport()->mapFromGlobal(p_Event.globalPos()));
-            if (row)
-                tree->setCurrentItem(row, 0);
-        } else if (row) {
-            const QRect rect = tree->visualItemRect(row);
-            at = tree->viewport()->mapToGlobal(rect.isValid() ? rect.bottomLeft() : QPoint());
-        }
-        if (!row)
-            return false;
-    } else if (p_Event.reason() != QContextMenuEvent::Mouse) {
-        at = p_Area->mapToGlobal(QPoint(p_Area->width() / 4, p_Area->height() / 4));
-    }
-
-    // What Ctrl+C would copy is the menu's first entry.
+    // What Ctrl+C would copy is the menu's first entry: on a list or tree, for the row the menu
+    // is opened on, the current one from the keyboard.
     Choice choice;
-    for (const Place& place : qAsConst(m_Places)) {
-        if (place.area == p_Area)
-            choice = place.choice();
+    if (place->rowChoice) {
+        auto* view = static_cast<QAbstractItemView*>(p_Area);
+        QModelIndex row = view->currentIndex();
+        if (p_Event.reason() == QContextMenuEvent::Mouse) {
+            row = view->indexAt(view->viewport()->mapFromGlobal(p_Event.globalPos()));
+        } else if (row.isValid()) {
+            const QRect rect = view->visualRect(row);
+            at = view->viewport()->mapToGlobal(rect.isValid() ? rect.bottomLeft() : QPoint());
+        }
+        if (!row.isValid())
+            return false;
+        choice = place->rowChoice(row);
+    } else {
+        if (p_Event.reason() != QContextMenuEvent::Mouse)
+            at = p_Area->mapToGlobal(QPoint(p_Area->width() / 4, p_Area->height() / 4));
+        choice = place->choice();
     }
     if (!choice.isValid())
         return false;
+    const Extension extension = place->extension;
 
     QMenu menu(p_Area->window());
     menu.setObjectName(QStringLiteral("copy_menu"));
     m_Copy->setText(choice.label);
     menu.addAction(m_Copy);
-    menu.addAction(m_CopyReference);
+    // A place that is its own reference (a book's name) has nothing more to copy.
+    if (!choice.reference.isEmpty())
+        menu.addAction(m_CopyReference);
     if (m_Extension)
         m_Extension(&menu, choice);
+    if (extension)
+        extension(&menu, choice);
+    KeysGuide::addTo(&menu, p_Area->window());
     m_MenuChoice = &choice;
     menu.exec(at);
     m_MenuChoice = nullptr;

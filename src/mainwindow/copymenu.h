@@ -7,11 +7,13 @@
 #include <functional>
 
 class BibleElement;
+class QAbstractItemView;
 class QAbstractScrollArea;
 class QAction;
 class QContextMenuEvent;
 class QEvent;
 class QMenu;
+class QModelIndex;
 class QWidget;
 
 // Copying from the reading area and from the two trees, the same way in each: Ctrl+C copies what
@@ -38,6 +40,8 @@ using Extension = std::function<void(QMenu*, const Choice&)>;
 
 Choice verse(const BibleElement* p_Verse);
 Choice chapter(const BibleElement* p_Chapter);
+// A book: its name, and reading it aloud from its first verse; nothing for none.
+Choice book(const BibleElement* p_Book);
 Choice passage(const QString& p_Text, const QString& p_Reference, const BibleElement* p_From,
                const BibleElement* p_To);
 
@@ -55,6 +59,15 @@ public:
 
     // p_Area, or its viewport, with the focus offers p_Choice.
     void addPlace(QAbstractScrollArea* p_Area, std::function<Choice()> p_Choice);
+    // A list or tree whose rows offer p_Choice each: Ctrl+C the current row, the menu the row
+    // it is opened on. A right press there opens that row's menu and leaves the current row as
+    // it was, so that it never moves the place.
+    void addRows(QAbstractItemView* p_View, std::function<Choice(const QModelIndex&)> p_Choice);
+    // The menu of p_Area, once added, is opened here, by key or mouse, with no other part
+    // watching it for that.
+    void watch(QAbstractScrollArea* p_Area);
+    // Entries of p_Area's own, after the extension's.
+    void setPlaceExtension(QAbstractScrollArea* p_Area, const Extension& p_Extension);
     // Entries added at the end of every place's menu (reading aloud from the place).
     void setExtension(const Extension& p_Extension) { m_Extension = p_Extension; }
 
@@ -64,12 +77,18 @@ public:
     // the current one), which becomes current before the place is asked what it offers.
     bool handle(QAbstractScrollArea* p_Area, QEvent* p_Event, bool p_MouseMenu);
 
+    bool eventFilter(QObject* p_Watched, QEvent* p_Event) override;
+
 private:
     struct Place
     {
         QAbstractScrollArea* area;
         std::function<Choice()> choice;
+        std::function<Choice(const QModelIndex&)> rowChoice;
+        Extension extension;
+        bool watched = false;
     };
+    const Place* placeOf(const QObject* p_Widget) const;
     Choice focusedChoice() const;
     void copy(bool p_Reference);
     bool showMenu(QAbstractScrollArea* p_Area, const QContextMenuEvent& p_Event);

@@ -1,5 +1,6 @@
 #include "keyboardaid.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,7 +14,12 @@
 class FocusRing : public QWidget
 {
 public:
-    FocusRing(QWidget* p_Target, QWidget* p_Layer) : QWidget(p_Layer), m_Target(p_Target)
+    // A list, a tree, the field and the page have a frame or rows of their own up to their
+    // edge: the ring goes round them, outside, where it hides neither.
+    FocusRing(QWidget* p_Target, QWidget* p_Layer)
+        : QWidget(p_Layer), m_Target(p_Target),
+          m_Outside(qobject_cast<QAbstractScrollArea*>(p_Target) ||
+                    qobject_cast<QLineEdit*>(p_Target))
     {
         setObjectName(QStringLiteral("focus_ring"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -35,22 +41,29 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // The book's brown ink, not the desktop's highlight: it reads as part of the page at
+        // every scale and style (7:1 against the white of the lists, as much on the paper), and
+        // stays apart from the blue of a selected row.
         QPainter painter(this);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), Width));
+        painter.setPen(QPen(Ink, Width));
         painter.drawRect(
             QRectF(rect()).adjusted(Width / 2.0, Width / 2.0, -Width / 2.0, -Width / 2.0));
     }
 
 private:
     static constexpr int Width = 2;
+    const QColor Ink{0x6b, 0x54, 0x33};
 
     void follow()
     {
-        if (m_Target)
-            setGeometry(QRect(m_Target->mapTo(parentWidget(), QPoint(0, 0)), m_Target->size()));
+        if (!m_Target)
+            return;
+        const QRect target(m_Target->mapTo(parentWidget(), QPoint(0, 0)), m_Target->size());
+        setGeometry(m_Outside ? target.adjusted(-Width, -Width, Width, Width) : target);
     }
 
     QPointer<QWidget> m_Target;
+    bool m_Outside = false;
 };
 
 KeyboardAid::KeyboardAid(QLineEdit* p_Search, const QList<QWidget*>& p_Framed, QWidget* p_Layer,

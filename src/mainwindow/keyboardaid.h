@@ -10,8 +10,9 @@ class FocusRing;
 class QLineEdit;
 
 // Keyboard help that the standard widgets do not give by themselves, the same for every reader
-// with or without assistive technology: Ctrl+F goes to the search field, Escape empties it, and a
-// picture button or the footer gets a frame around it while it has the focus. (Return in the
+// with or without assistive technology: Ctrl+F goes to the search field, Escape empties it, and
+// the part with the focus (a list, the field, the page, a picture button, the footer) gets a
+// frame around it in the book's ink: the lists draw none of their own over the book. (Return in the
 // search field and on the result tree's rows is ResultTree's.) The window's style sheet takes the
 // tool buttons' border away, and with it the only sign of their focus; a label shows none of its
 // own. (Enter on the footer's link is the label's own business: it opens links from the keyboard.)

@@ -2,8 +2,11 @@
 
 #include "afterfirstpaint.h"
 #include "assistivereport.h"
+#include "bibleelement.h"
 #include "copymenu.h"
 #include "keyboardaid.h"
+#include "keysguide.h"
+#include "placehistory.h"
 #include "qtcompat.h"
 #include "readingaloud.h"
 #include "readingpage.h"
@@ -51,13 +54,17 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     m_ReadingAloud = std::make_unique<ReadingAloud>(m_Order, this);
     m_Assistive = std::make_unique<AssistiveReport>(ui->name_edit, ui->text_label, ui->scrollArea,
                                                     ui->contents_list, ui->search_edit, this);
-    m_Keyboard.reset(new KeyboardAid(ui->search_edit,
-                                     {ui->prev_button, ui->next_button, ui->label_4,
-                                      ui->help_button, ui->minimize_button, ui->close_button},
-                                     ui->centralWidget, this));
+    m_Keyboard.reset(
+        new KeyboardAid(ui->search_edit,
+                        {ui->book_box, ui->contents_list, ui->search_edit, ui->found_tree,
+                         ui->scrollArea, ui->prev_button, ui->next_button, ui->label_4,
+                         ui->help_button, ui->minimize_button, ui->close_button},
+                        ui->centralWidget, this));
     m_Frame.reset(new WindowFrame(
         this, ui->backgroung_label, {ui->help_button, ui->minimize_button, ui->close_button},
         {ui->book_box, ui->minimize_button, ui->help_button, ui->close_button}));
+    m_History = std::make_unique<PlaceHistory>(m_Order, this);
+    m_Keys = std::make_unique<KeysGuide>(this);
     // Rows of either tree keep their chapter and verse number when their name is cut short; a
     // hit's tooltip marks what the search found.
     ui->contents_list->setItemDelegate(new RowNameDelegate(ui->contents_list));
@@ -72,6 +79,12 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     connect(m_Page.get(), &ReadingPage::verseShown, m_Assistive.get(),
             &AssistiveReport::announceVerse);
     connect(m_Page.get(), &ReadingPage::verseShown, m_ScopeMenu.get(), &ScopeMenu::setShownVerse);
+    // Where the reader is, for Back and Forward, and where they lead; the page's keys turn it.
+    connect(m_Page.get(), &ReadingPage::verseShown, m_History.get(), &PlaceHistory::follow);
+    connect(m_History.get(), &PlaceHistory::wanted, this, [this](const BibleElement* p_Verse) {
+        goToVerse(m_Order.placeOf(p_Verse).book, const_cast<BibleElement*>(p_Verse));
+    });
+    connect(m_Page.get(), &ReadingPage::turned, this, &MainWindow::step);
     // Each search: the marks of a hit shown follow it, and its count is spoken once it is
     // complete and the typing has paused.
     connect(m_Search.get(), &VerseSearch::started, m_Page.get(), &ReadingPage::followSearch);
@@ -110,6 +123,17 @@ MainWindow::MainWindow(QWidget* p_Parent) : QMainWindow(p_Parent), ui(new Ui::Ma
     });
     m_Page->setCopyCommands(m_Copy.get());
     m_Results->setCopyCommands(m_Copy.get());
+    m_Copy->setPlaceExtension(ui->scrollArea, [this](QMenu* p_Menu, const CopyMenu::Choice&) {
+        m_History->addTo(p_Menu);
+    });
+    // A book's row: its name to copy, and reading aloud from its first verse.
+    m_Copy->addRows(ui->book_box, [this](const QModelIndex& p_Row) {
+        return CopyMenu::book(
+            p_Row.row() >= 0 && p_Row.row() < m_Books.size() ? m_Books.at(p_Row.row()) : nullptr);
+    });
+    m_Copy->watch(ui->book_box);
+
+    connect(m_Frame.get(), &WindowFrame::scaled, m_Page.get(), &ReadingPage::setScale);
 
     // The search index takes a while to build and holds a lower-cased copy of the whole text:
     // built beside the window once it has been painted, neither the window nor the first

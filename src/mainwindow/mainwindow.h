@@ -11,6 +11,8 @@
 class AssistiveReport;
 class BibleElement;
 class KeyboardAid;
+class KeysGuide;
+class PlaceHistory;
 class QMouseEvent;
 class QTreeWidgetItem;
 class ReadingAloud;
@@ -63,6 +65,7 @@ private:
     void goToPassage(QTreeWidgetItem* p_Row);
     // Verse p_Verse of book p_Book becomes current in the book list and the chapter tree.
     void goToVerse(int p_Book, BibleElement* p_Verse);
+    void moveToVerse(int p_Book, BibleElement* p_Verse);
     // Before a step: where the page shows a verse that is not the chapter tree's current one
     // (a hit), that verse becomes current in the book list and the chapter tree, quietly, as it
     // is shown already, so that the step goes on from it.
@@ -89,6 +92,8 @@ private:
     std::unique_ptr<AssistiveReport> m_Assistive;
     std::unique_ptr<KeyboardAid> m_Keyboard;
     std::unique_ptr<WindowFrame> m_Frame;
+    std::unique_ptr<PlaceHistory> m_History;
+    std::unique_ptr<KeysGuide> m_Keys;
     // The copy commands ask the page and the trees what they offer: they go first.
     std::unique_ptr<CopyMenu::Commands> m_Copy;
 

@@ -9,8 +9,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <iterator>
 
@@ -155,6 +158,14 @@ void ReadingPage::setCopyCommands(CopyMenu::Commands* p_Commands)
         m_Area, [this]() { return m_Shown ? CopyMenu::verse(m_Shown) : CopyMenu::Choice(); });
 }
 
+void ReadingPage::setScale(qreal p_Scale)
+{
+    m_Scale = p_Scale;
+    // The usual size is the window's style sheet's, which is scaled with the window.
+    if (m_TextSize != UsualTextSize)
+        setTextSize(m_TextSize);
+}
+
 void ReadingPage::show(const BibleElement* p_Verse)
 {
     dropMarks();
@@ -271,6 +282,8 @@ bool ReadingPage::eventFilter(QObject* p_Watched, QEvent* p_Event)
         return false;
     if (p_Watched != m_Area && p_Watched != m_Viewport)
         return false;
+    if (type == QEvent::KeyPress && turnPage(*static_cast<QKeyEvent*>(p_Event)))
+        return true;
     if (type != QEvent::Wheel) {
         // A press on the page with any button drags the window, so the platform's own menu
         // event for the mouse (on the press, on X11) is not taken: the menu comes from the
@@ -289,6 +302,55 @@ bool ReadingPage::eventFilter(QObject* p_Watched, QEvent* p_Event)
     return true;
 }
 
+bool ReadingPage::turnPage(const QKeyEvent& p_Key)
+{
+    if (p_Key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    QScrollBar* bar = m_Area->verticalScrollBar();
+    // The keys that scroll first, and the step they take the scroll bar by.
+    bool forward = true;
+    QAbstractSlider::SliderAction scroll = QAbstractSlider::SliderNoAction;
+    switch (p_Key.key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Space:
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Backspace:
+        forward = false;
+        break;
+    case Qt::Key_PageDown:
+        scroll = QAbstractSlider::SliderPageStepAdd;
+        break;
+    case Qt::Key_Down:
+        scroll = QAbstractSlider::SliderSingleStepAdd;
+        break;
+    case Qt::Key_PageUp:
+        forward = false;
+        scroll = QAbstractSlider::SliderPageStepSub;
+        break;
+    case Qt::Key_Up:
+        forward = false;
+        scroll = QAbstractSlider::SliderSingleStepSub;
+        break;
+    default:
+        return false;
+    }
+    if (scroll != QAbstractSlider::SliderNoAction &&
+        (forward ? bar->value() < bar->maximum() : bar->value() > bar->minimum())) {
+        bar->triggerAction(scroll);
+        return true;
+    }
+    emit turned(forward);
+    // A page turned by scrolling opens where the reader goes on: the next verse at its top, the
+    // one before at its end.
+    if (scroll == QAbstractSlider::SliderNoAction || forward) {
+        bar->setValue(bar->minimum());
+    } else {
+        QTimer::singleShot(0, bar, [bar]() { bar->setValue(bar->maximum()); });
+    }
+    return true;
+}
+
 void ReadingPage::zoomText(int p_Steps)
 {
     setTextSize(qBound(0, m_TextSize + p_Steps, TextSizeCount - 1));
@@ -299,7 +361,7 @@ void ReadingPage::zoomText(int p_Steps)
 void ReadingPage::setTextSize(int p_Step)
 {
     m_TextSize = qBound(0, p_Step, TextSizeCount - 1);
-    const int percent = TextSizes[m_TextSize];
+    const qreal percent = TextSizes[m_TextSize] * m_Scale;
     if (m_TextSize == UsualTextSize) {
         m_Reference->setStyleSheet(QString());
         m_Text->setStyleSheet(QString());

@@ -13,6 +13,7 @@
 
 class BibleElement;
 class QAbstractScrollArea;
+class QKeyEvent;
 class QLabel;
 class QWidget;
 
@@ -23,7 +24,9 @@ QString markedVerseHtml(const QString& p_Text, const QVector<MatchSpan>& p_Spans
 // The reading page: the verse's reference and text in their two labels, shown plain or with the
 // search's matches marked (looked for on a thread of their own, so that the verse shows at once
 // and gains its marks a moment later), the size of the type (Ctrl+plus, Ctrl+minus, Ctrl+0 and
-// Ctrl with the wheel) and copying the verse shown.
+// Ctrl with the wheel), copying the verse shown, and turning the page with the keys of an e-book
+// reader: Right and Space on, Left and Backspace back, Page Down and Down scrolling through a
+// verse that goes on below the area and then on, Page Up and Up the same backwards.
 class ReadingPage : public QObject
 {
     Q_OBJECT
@@ -50,6 +53,8 @@ public:
     // The window's copy commands copy the verse shown when the page has the focus, and make its
     // menu.
     void setCopyCommands(CopyMenu::Commands* p_Commands);
+    // The window is drawn p_Scale times its usual size: the type's sizes follow.
+    void setScale(qreal p_Scale);
 
     bool eventFilter(QObject* p_Watched, QEvent* p_Event) override;
 
@@ -57,10 +62,15 @@ signals:
     // The page has just shown p_Verse, or emptied itself (none). The one word on what is shown:
     // nothing reads the labels to learn it.
     void verseShown(const BibleElement* p_Verse);
+    // The reader turned the page: the window is to step to the next verse (p_Forward) or the
+    // one before.
+    void turned(bool p_Forward);
 
 private:
     // A right press and release on the page: the copy menu, unless the press dragged.
     bool rightClick(QObject* p_Watched, QEvent* p_Event);
+    // A key that turns or scrolls the page; false for any other.
+    bool turnPage(const QKeyEvent& p_Key);
     void showMarks(quint64 p_Ticket, const QVector<MatchSpan>& p_Spans);
     void dropMarks();
     void showText();
@@ -83,6 +93,7 @@ private:
 
     // The size of the type: an index into the sizes it takes (readingpage.cpp).
     int m_TextSize = 0;
+    qreal m_Scale = 1.0;
     // The wheel's turn not yet made into a whole step.
     int m_WheelTurn = 0;
     // Where the right button went down on the page, on the screen, while it is held: released

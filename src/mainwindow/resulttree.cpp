@@ -92,11 +92,23 @@ CopyMenu::Choice placeChoice(const QTreeWidgetItem* p_Row, const BibleElement* p
     return {};
 }
 
-// What Ctrl+C copies in p_Tree: its current row. A chapter's row of the chapter tree stands for
-// the chapter, which its verses know.
-CopyMenu::Choice currentRowChoice(const QTreeWidget* p_Tree, bool p_ChapterTree)
+// The row of p_Tree at p_Index (the tree's own lookup is not public in Qt 5).
+const QTreeWidgetItem* rowAt(const QTreeWidget* p_Tree, const QModelIndex& p_Index)
 {
-    const QTreeWidgetItem* row = p_Tree->currentItem();
+    if (!p_Index.isValid())
+        return nullptr;
+    if (!p_Index.parent().isValid())
+        return p_Tree->topLevelItem(p_Index.row());
+    const QTreeWidgetItem* parent = rowAt(p_Tree, p_Index.parent());
+    return parent ? parent->child(p_Index.row()) : nullptr;
+}
+
+// What copying offers for a row of p_Tree: the current one for Ctrl+C, the one a menu is opened
+// on. A chapter's row of the chapter tree stands for the chapter, which its verses know.
+CopyMenu::Choice rowChoiceAt(const QTreeWidget* p_Tree, bool p_ChapterTree,
+                             const QModelIndex& p_Index)
+{
+    const QTreeWidgetItem* row = rowAt(p_Tree, p_Index);
     const bool chapterRow = p_ChapterTree && row && !row->parent();
     return rowChoice(row, chapterRow ? chapterOfRowsBeneath(row) : nullptr);
 }
@@ -162,8 +174,9 @@ void ResultTree::setCopyCommands(CopyMenu::Commands* p_Commands)
     m_Copy = p_Commands;
     for (QTreeWidget* tree : {m_Chapters.data(), static_cast<QTreeWidget*>(m_Results.data())}) {
         const bool chapterTree = tree == m_Chapters;
-        p_Commands->addPlace(tree,
-                             [tree, chapterTree]() { return currentRowChoice(tree, chapterTree); });
+        p_Commands->addRows(tree, [tree, chapterTree](const QModelIndex& p_Row) {
+            return rowChoiceAt(tree, chapterTree, p_Row);
+        });
     }
 }
 

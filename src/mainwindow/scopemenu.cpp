@@ -1,6 +1,7 @@
 #include "scopemenu.h"
 
 #include "bibleelement.h"
+#include "keysguide.h"
 #include "searchscope.h"
 
 #include <QAction>
@@ -104,15 +105,18 @@ void ScopeMenu::checkCurrent()
         m_Book->setChecked(true);
 }
 
-// The field's own menu, with the choices added beneath what it offers.
+// The field's own menu (undo, cut, paste...), with the choices added beneath what it offers, and
+// the keys window's entry at its end as on every menu of the window.
 bool ScopeMenu::eventFilter(QObject* p_Watched, QEvent* p_Event)
 {
     if (p_Watched != m_Search || p_Event->type() != QEvent::ContextMenu)
         return false;
     const auto* event = static_cast<QContextMenuEvent*>(p_Event);
     std::unique_ptr<QMenu> menu(m_Search->createStandardContextMenu());
+    menu->setObjectName(QStringLiteral("search_menu"));
     menu->addSeparator();
     menu->addMenu(m_Menu);
+    KeysGuide::addTo(menu.get(), m_Search->window());
     menu->exec(event->globalPos());
     return true;
 }

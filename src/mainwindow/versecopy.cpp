@@ -54,10 +54,10 @@ QString VerseCopy::verse(const BibleElement* p_Verse)
 
 QString VerseCopy::chapter(const BibleElement* p_Chapter)
 {
-    QString copy = cited(p_Chapter->getName());
+    QString copy;
     for (const BibleElement* verse : p_Chapter->getChildren())
-        copy += QLatin1Char('\n') + labelOf(verse) + QLatin1Char(' ') + textOf(verse);
-    return copy;
+        copy += labelOf(verse) + QLatin1Char(' ') + textOf(verse) + QLatin1Char('\n');
+    return copy + cited(p_Chapter->getName());
 }
 
 QString VerseCopy::passage(const QList<BibleElement*>& p_Verses, const QString& p_Reference)

@@ -1,5 +1,6 @@
 #include "windowframe.h"
 
+#include "formscale.h"
 #include "qtcompat.h"
 #include "windowshape.h"
 
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtMath>
 
 namespace {
 
@@ -142,6 +144,18 @@ void WindowFrame::placeOnScreen()
     // reaching under the taskbar); where it does not, from the area's top or left edge, so that
     // the title and the buttons on the top edge stay reachable.
     const QRect area = screen->availableGeometry();
+    // A book larger than the area (a small screen, a large display scale) would be cut off by
+    // its edges, and cannot be made smaller by the reader: it is drawn smaller, keeping its
+    // shape, and keeps that size as the one it takes.
+    const qreal scale = FormScale::fitting(m_Window->frameGeometry().size(), area);
+    if (scale < 1.0) {
+        const QSize own = m_Window->size();
+        FormScale::apply(m_Window, scale);
+        const QSize fitted(qMin(area.width(), qFloor(own.width() * scale)),
+                           qMin(area.height(), qFloor(own.height() * scale)));
+        m_Window->setFixedSize(fitted);
+        emit scaled(scale);
+    }
     const QSize size = m_Window->frameGeometry().size();
     const int x =
         size.width() <= area.width() ? area.x() + (area.width() - size.width()) / 2 : area.x();

@@ -209,9 +209,9 @@ def a_range_is_read_to_its_end(s, proc):
     mark = len(s.reader.spoken())
     s.x.key("Menu")
     s.reader.said(mark, lambda said: any("Copy" in t for t in said), timeout=10)
-    # From the menu's end: its options, then "Read Aloud".
+    # From the menu's end: the keys window, its options, then "Read Aloud".
     mark = len(s.reader.spoken())
-    s.x.key("Up", "Up")
+    s.x.key("Up", "Up", "Up")
     s.reader.said(mark, lambda said: any("Read Aloud" in t and "Options" not in t
                                          for t in said[-1:]), timeout=10)
     chosen = s.reader.spoken()[mark:]

@@ -200,6 +200,27 @@ def the_about_dialog_gives_name_and_version(s):
     s.keys("Escape")
 
 
+def back_is_heard_like_any_move(s):
+    # The last jumps: John 3:16 typed, then the hit opened. Back returns to John 3:16, which is
+    # spoken as any verse shown is, and the focus stays where it was.
+    s.begin()
+    s.keys("ctrl+bracketleft")
+    s.hear(*REFERENCE_VERSE)
+    if s.focus_moves():
+        raise Failure("going back moved the focus to %r" % s.focus_moves())
+
+
+def the_keys_window_is_read_as_a_list(s):
+    s.begin()
+    s.keys("ctrl+slash")
+    s.hear("Keyboard Shortcuts", "Reading")
+    s.begin()
+    s.keys("Down")
+    # A row is read whole: what it does, then its keys.
+    s.hear("Larger Type: Ctrl")
+    s.keys("Escape")
+
+
 ROWS = [
     ("stepping speaks the next verse's text", stepping_speaks_the_verse),
     ("a step announces no focus move", a_step_moves_no_focus),
@@ -211,6 +232,8 @@ ROWS = [
     ("Return on a hit shows it and speaks its text", return_on_a_hit_shows_and_speaks_it),
     ("Tab onto the footer link says 'link'", tab_onto_the_footer_says_link),
     ("the About dialog gives its name and version", the_about_dialog_gives_name_and_version),
+    ("Back is heard like any other move", back_is_heard_like_any_move),
+    ("the keys window is read as a list", the_keys_window_is_read_as_a_list),
 ]
 
 
