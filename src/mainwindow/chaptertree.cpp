@@ -113,30 +113,24 @@ void MainWindow::goToVerse(int p_Book, BibleElement* p_Verse)
 
     // One move, however many verses are shown on the way.
     m_History->moveStarted();
-    moveToVerse(p_Book, p_Verse);
-    m_History->moveDone();
-}
-
-void MainWindow::moveToVerse(int p_Book, BibleElement* p_Verse)
-{
-    const BibleElement* chapter = p_Verse->getParent();
     // The chapter tree of another book is built anew, and opens at that book's first verse on
     // the way.
     if (ui->book_box->currentRow() != p_Book)
         ui->book_box->setCurrentRow(p_Book);
     QTreeWidget* tree = ui->contents_list;
     QTreeWidgetItem* chapterRow = tree->topLevelItem(chapter->getIndex());
-    if (!chapterRow || p_Verse->getIndex() >= chapterRow->childCount())
-        return;
-    QTreeWidgetItem* target = chapterRow->child(p_Verse->getIndex());
-    // As a step does, the chapter left behind is closed.
-    QTreeWidgetItem* before = tree->currentItem();
-    if (before && before->parent() && before->parent() != chapterRow)
-        tree->collapseItem(before->parent());
-    if (before == target) {
-        // Already current there, but perhaps not what the reading area shows (a hit may be).
-        showItem(target);
-    } else {
-        tree->setCurrentItem(target, 0);
+    if (chapterRow && p_Verse->getIndex() < chapterRow->childCount()) {
+        QTreeWidgetItem* target = chapterRow->child(p_Verse->getIndex());
+        // As a step does, the chapter left behind is closed.
+        QTreeWidgetItem* before = tree->currentItem();
+        if (before && before->parent() && before->parent() != chapterRow)
+            tree->collapseItem(before->parent());
+        if (before == target) {
+            // Already current there, but perhaps not what the reading area shows (a hit may be).
+            showItem(target);
+        } else {
+            tree->setCurrentItem(target, 0);
+        }
     }
+    m_History->moveDone();
 }

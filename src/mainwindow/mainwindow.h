@@ -65,7 +65,6 @@ private:
     void goToPassage(QTreeWidgetItem* p_Row);
     // Verse p_Verse of book p_Book becomes current in the book list and the chapter tree.
     void goToVerse(int p_Book, BibleElement* p_Verse);
-    void moveToVerse(int p_Book, BibleElement* p_Verse);
     // Before a step: where the page shows a verse that is not the chapter tree's current one
     // (a hit), that verse becomes current in the book list and the chapter tree, quietly, as it
     // is shown already, so that the step goes on from it.
