@@ -407,17 +407,22 @@ void BM_GoNextAcrossBookEdge(benchmark::State& p_State)
 
 // ---- search ---------------------------------------------------------------------------------
 
-void BM_FindWord(benchmark::State& p_State)
+// p_Query typed over and over, each time until its tree is complete.
+void findWordToTree(benchmark::State& p_State, const QString& p_Query)
 {
     MainWindow& w = window();
-    const QString query = queryAt(p_State.range(0));
     auto* found = w.findChild<QTreeWidget*>(QStringLiteral("found_tree"));
-    runSearch(w, query);
+    runSearch(w, p_Query);
     finishSearch(w);
     for (auto _ : p_State)
-        searchToTree(p_State, w, query);
-    p_State.SetLabel(query.toStdString());
+        searchToTree(p_State, w, p_Query);
+    p_State.SetLabel(p_Query.toStdString());
     p_State.counters["hits"] = verseCount(found);
+}
+
+void BM_FindWord(benchmark::State& p_State)
+{
+    findWordToTree(p_State, queryAt(p_State.range(0)));
 }
 
 // A search limited to part of the text beside the same pattern over the whole: the scope narrows
@@ -426,15 +431,7 @@ const char* const g_ScopedQueries[] = {"love", "love in:John", ".", ". in:NT"};
 
 void BM_ScopedSearch(benchmark::State& p_State)
 {
-    MainWindow& w = window();
-    const QString query = QString::fromUtf8(g_ScopedQueries[p_State.range(0)]);
-    auto* found = w.findChild<QTreeWidget*>(QStringLiteral("found_tree"));
-    runSearch(w, query);
-    finishSearch(w);
-    for (auto _ : p_State)
-        searchToTree(p_State, w, query);
-    p_State.SetLabel(query.toStdString());
-    p_State.counters["hits"] = verseCount(found);
+    findWordToTree(p_State, QString::fromUtf8(g_ScopedQueries[p_State.range(0)]));
 }
 
 // A plain word typed right after a query that lists every verse: the big tree is still standing

@@ -91,6 +91,11 @@ def open_the_voice_menu(s, label, accept, what, psm=4):
     return s.look_until("%s-voice-menu" % label, menus, accept, what, in_window=False, psm=psm)
 
 
+# "Default Voice" as OCR reads it: the check mark of the voice in use, beside it, may come back
+# as a letter of its own ("j Default Voice").
+DEFAULT_VOICE = r"\W*(?:\w\W+)?Default\s*Voice\b.*"
+
+
 def choose_the_voice(s, label):
     """With the prefix's token and the English one added: the menu offers the English voice
     beneath "Default Voice" and the prefix's, of no language, beneath that; the prefix's is
@@ -99,7 +104,7 @@ def choose_the_voice(s, label):
     # and OCR may join its lines to theirs: an entry is known by how its line starts, and picked
     # near its start.
     def accept(lines):
-        default = find_line(lines, r"\W*Default\s*Voice\b.*")
+        default = find_line(lines, DEFAULT_VOICE)
         english = find_line(lines, r"\W*%s\b.*" % r"\s*".join(ENGLISH_VOICE.split()))
         token = find_line(lines, r"\W*Wine\s*Default\s*Voice\b.*")
         return (default and english and token and default.top < english.top < token.top
@@ -118,7 +123,7 @@ def choose_the_voice(s, label):
 def no_voice_to_choose(s, label):
     """With no token: the menu has "Default Voice" only, and says why beneath it."""
     def accept(lines):
-        default = find_line(lines, r"\W*Default\s*Voice\b.*")
+        default = find_line(lines, DEFAULT_VOICE)
         # The reason is a disabled entry, in grey, which OCR reads less well than the rest.
         why = find_line(lines, r".*No\s*voice\s*can\s*speak\W*Windows\b.*installed\b.*")
         return default and why and why.top > default.top and why
