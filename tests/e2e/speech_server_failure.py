@@ -8,11 +8,11 @@ speechtest.py: each text it is given lands in a file, and takes some seconds, as
 Ctrl+Shift+U starts reading at Genesis 1:1; once the voice has been given the verse:
   - the server is stopped (SIGSTOP) and the window closed with Alt+F4: the process has ended
     within 1.5 s;
-  - in a new start, the server is killed: within 10 s the foot of the page no longer says that it
-    reads aloud and gives a reason instead; the server is started again, and the next
-    Ctrl+Shift+U reads again;
-  - the server is stopped (SIGSTOP) while that verse is read: within 30 s the foot of the page
-    says that the server stopped answering.
+  - in a new start, the server is killed while Genesis 1:2 is read: within 10 s the foot of the
+    page no longer says that it reads aloud and gives a reason instead; the server is started
+    again, and the next Ctrl+Shift+U reads again from Genesis 1:2, not from the chapter's start;
+  - in a third start, the server is stopped (SIGSTOP) while Genesis 1:1 is read: within 30 s the
+    foot of the page says that the server stopped answering.
 The foot of the page is read as a screen reader reads it, through AT-SPI.
 
 usage: speech_server_failure.py PROGRAM
@@ -33,6 +33,7 @@ from speechtest import LOGGED_SPEECHD_CONF, given, logged_voice, run_test  # noq
 from xsession import Failure, XServer, end_process, wait_for  # noqa: E402
 
 FIRST = "In the beginning, God created the heavens and the earth."
+SECOND = "The earth was formless and empty."
 # The logged voice takes a verse's time: Genesis 1:1 with the chapter's name some ten seconds, so
 # that there is a middle of the verse to fail in.
 CHARACTER_SECONDS = 0.15
@@ -184,19 +185,25 @@ def stopped_server_and_close(x, env, program, pyatspi, server):
         server.end()
 
 
-def killed_then_stopped(x, env, program, pyatspi, server):
+def said_why(window):
+    """What the foot of the page says in place of reading aloud, or None while it reads."""
+    status = window.status()
+    return status if status and READING not in status else None
+
+
+def killed_then_started(x, env, program, pyatspi, server):
     server.start()
     window = Window(x, env, program, pyatspi)
     try:
         start_reading(window, server, 0, FIRST)
+        # The second verse, so that where the reading goes on from is not where it began.
+        if not wait_for(lambda: SECOND in " ".join(server.given()), timeout=20):
+            raise Failure("the voice was never given Genesis 1:2; it was given %r"
+                          % server.given())
         time.sleep(1)
         server.end()
         killed = time.monotonic()
-
-        def said_why():
-            status = window.status()
-            return status if status and READING not in status else None
-        why = wait_for(said_why, timeout=10, interval=0.1)
+        why = wait_for(lambda: said_why(window), timeout=10, interval=0.1)
         if not why:
             raise Failure("10 s after the server was killed mid-verse the page says %r"
                           % window.status())
@@ -205,15 +212,33 @@ def killed_then_stopped(x, env, program, pyatspi, server):
 
         server.start()
         since = len(server.given())
-        # From the verse where the reading stopped.
         start_reading(window, server, since, None)
-        print("  PASS  the server started again, the next Ctrl+Shift+U reads: %r"
-              % server.given()[since], flush=True)
+        again = server.given()[since]
+        if SECOND not in again or FIRST in again:
+            raise Failure("the server started again, the reading went on with %r, not from "
+                          "Genesis 1:2 where it stopped" % again)
+        print("  PASS  the server started again, the next Ctrl+Shift+U reads from the verse "
+              "where it stopped: %r" % again, flush=True)
+        if window.proc.poll() is not None:
+            raise Failure("the program ended (%s)" % window.proc.returncode)
+    finally:
+        end_process(window.proc, 5)
+        server.end()
 
+
+# In Genesis 1:1, a short verse: the wait for a verse's end grows with its length
+# (UtteranceWatch::patience), and a verse as long as Genesis 1:2, read by a voice that reports
+# no words, as this one, is waited for past the 30 s checked here.
+def stopped_mid_verse(x, env, program, pyatspi, server):
+    server.start()
+    window = Window(x, env, program, pyatspi)
+    try:
+        since = len(server.given())
+        start_reading(window, server, since, FIRST)
         time.sleep(1)
         server.signal(signal.SIGSTOP)
         stopped = time.monotonic()
-        why = wait_for(said_why, timeout=30, interval=0.2)
+        why = wait_for(lambda: said_why(window), timeout=30, interval=0.2)
         if not why:
             raise Failure("30 s after the server was stopped mid-verse the page says %r"
                           % window.status())
@@ -250,7 +275,8 @@ def run(program):
         server = SpeechServer(env, log)
         try:
             stopped_server_and_close(x, env, program, pyatspi, server)
-            killed_then_stopped(x, env, program, pyatspi, server)
+            killed_then_started(x, env, program, pyatspi, server)
+            stopped_mid_verse(x, env, program, pyatspi, server)
         finally:
             server.end()
             end_process(openbox)
