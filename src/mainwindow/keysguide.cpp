@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeySequence>
@@ -199,6 +200,13 @@ void KeysGuide::open()
         list->setItemDelegate(new KeysDelegate(list));
         list->setUniformItemSizes(true);
         layout->addWidget(list);
+        // The first row becomes current once the list has the focus, not before: a screen reader
+        // is told of the list as it takes the focus, and then of that row, where Qt 6 would
+        // tell of the list alone.
+        connect(qApp, &QApplication::focusChanged, list, [list](QWidget*, QWidget* p_Now) {
+            if (p_Now == list && list->currentRow() < 0 && list->count() > 0)
+                list->setCurrentRow(0);
+        });
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
         connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
         layout->addWidget(buttons);
@@ -206,7 +214,7 @@ void KeysGuide::open()
     }
     auto* list = m_Dialog->findChild<QListWidget*>(QStringLiteral("keys_list"));
     fill(list);
-    list->setCurrentRow(0);
+    list->setCurrentRow(list->hasFocus() ? 0 : -1);
     // As wide as its longest row and a good part of the list high, but no larger than the
     // screen leaves room for, with its frame, at the screen's scale.
     const int width = list->sizeHintForColumn(0) + 2 * list->frameWidth() + 40;

@@ -81,6 +81,12 @@ class Session:
         if not heard(None):
             raise Failure("expected to hear %r; Orca said %r" % (list(expected), self.spoken()))
 
+    def heard_any(self, text, timeout=5.0):
+        """Whether text has been spoken in this row, waiting a while for it."""
+        self.reader.said(0, lambda _: any(plain(text) in said for said in self.spoken()),
+                         timeout=timeout)
+        return any(plain(text) in said for said in self.spoken())
+
     def focus_moves(self):
         """The objects Orca saw get the focus in this row, as (role, name)."""
         return FOCUSED.findall(self.record())
@@ -213,7 +219,11 @@ def back_is_heard_like_any_move(s):
 def the_keys_window_is_read_as_a_list(s):
     s.begin()
     s.keys("ctrl+slash")
-    s.hear("Keyboard Shortcuts", "Reading")
+    # Qt 5 has Orca read the first row (the group "Reading") as the list takes the focus; under
+    # Qt 6 it names the list and its size, and the rows are read as the reader moves.
+    s.hear("Keyboard Shortcuts")
+    if not (s.heard_any("Reading") or s.heard_any("List with")):
+        raise Failure("the keys window was not read as a list; Orca said %r" % s.spoken())
     s.begin()
     s.keys("Down")
     # A row is read whole: what it does, then its keys.
