@@ -165,6 +165,9 @@ void SpeechExitTest::patience_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("from");
+    // Where the part waited for ends: -1, the text's end, as from the voice's start; -2, the
+    // next word's end, as from a word reached.
+    QTest::addColumn<int>("to");
     QTest::addColumn<int>("rate");
     QTest::addColumn<int>("atLeast");
     QTest::addColumn<int>("atMost");
@@ -178,37 +181,50 @@ void SpeechExitTest::patience_data()
         return 2 * p_Characters * 1000 / 15 * 100 / p_Rate + 2000;
     };
     QTest::newRow("a short verse, normal rate")
-        << verse << 0 << 100 << voice(verse.size(), 100) << 30000;
+        << verse << 0 << -1 << 100 << voice(verse.size(), 100) << 30000;
     QTest::newRow("a short verse, the slowest rate")
-        << verse << 0 << 50 << voice(verse.size(), 50) << 40000;
+        << verse << 0 << -1 << 50 << voice(verse.size(), 50) << 40000;
     QTest::newRow("a short verse, the fastest rate")
-        << verse << 0 << 300 << voice(verse.size(), 300) << 30000;
+        << verse << 0 << -1 << 300 << voice(verse.size(), 300) << 30000;
     QTest::newRow("the longest verse, the slowest rate")
-        << longest << 0 << 50 << voice(longest.size(), 50) << 300000;
+        << longest << 0 << -1 << 50 << voice(longest.size(), 50) << 300000;
     QTest::newRow("its last word, the slowest rate")
-        << longest << 525 << 50 << voice(5, 50) << 15000;
+        << longest << 525 << -1 << 50 << voice(5, 50) << 15000;
     QTest::newRow("a rate below any offered is taken as the slowest")
-        << verse << 0 << 1 << voice(verse.size(), 50) << 40000;
+        << verse << 0 << -1 << 1 << voice(verse.size(), 50) << 40000;
     QTest::newRow("a position past the end leaves the start's allowance")
-        << verse << 1000 << 100 << 2000 << 15000;
-    QTest::newRow("nothing to say") << QString() << 0 << 100 << 2000 << 15000;
+        << verse << 1000 << -1 << 100 << 2000 << 15000;
+    // A voice that tells its words is waited for from word to word: a stall in the longest verse
+    // is reported as soon as in the shortest.
+    const QString longWords = QStringLiteral("and the ").repeated(66);
+    QTest::newRow("the longest verse, from a word reached at its start, the slowest rate")
+        << longWords << 0 << -2 << 50 << voice(7, 50) << 30000;
+    QTest::newRow("the longest verse, from a word reached in a word, the slowest rate")
+        << longWords << 9 << -2 << 50 << voice(5, 50) << 30000;
+    QTest::newRow("its last word reached") << longWords << 524 << -2 << 50 << voice(3, 50) << 30000;
+    QTest::newRow("nothing to say") << QString() << 0 << -1 << 100 << 2000 << 15000;
 }
 
 void SpeechExitTest::patience()
 {
     QFETCH(QString, text);
     QFETCH(int, from);
+    QFETCH(int, to);
     QFETCH(int, rate);
     QFETCH(int, atLeast);
     QFETCH(int, atMost);
 
-    const int patience = UtteranceWatch::patience(text, from, rate);
+    if (to == -1)
+        to = text.size();
+    else if (to == -2)
+        to = UtteranceWatch::nextWordEnd(text, from);
+    const int patience = UtteranceWatch::patience(text, from, rate, to);
     QVERIFY2(patience >= atLeast, qPrintable(QString::number(patience)));
     QVERIFY2(patience <= atMost, qPrintable(QString::number(patience)));
     // Less is left to say further on, so less is waited for; never more at a faster rate.
-    if (from < text.size())
-        QVERIFY(UtteranceWatch::patience(text, from + 1, rate) <= patience);
-    QVERIFY(UtteranceWatch::patience(text, from, rate * 2) <= patience);
+    if (from < to)
+        QVERIFY(UtteranceWatch::patience(text, from + 1, rate, to) <= patience);
+    QVERIFY(UtteranceWatch::patience(text, from, rate * 2, to) <= patience);
 }
 
 // Each sign of life starts the wait again from what is left; an end, a cut, a stop or a loss
@@ -216,7 +232,8 @@ void SpeechExitTest::patience()
 void SpeechExitTest::watchFollowsTheVoice_data()
 {
     QTest::addColumn<QStringList>("played");
-    // The wait's length after them, as the patience for the text from this position (-1: none).
+    // The wait's length after them, as the patience for the text from this position (-1: none),
+    // to the text's end or, after a word, to the next word's end.
     QTest::addColumn<int>("waitsFrom");
     QTest::addColumn<int>("failures");
 
@@ -253,7 +270,9 @@ void SpeechExitTest::watchFollowsTheVoice()
     if (waitsFrom < 0) {
         QCOMPARE(engine.waiting(), -1);
     } else {
-        const int expected = UtteranceWatch::patience(text, waitsFrom, 100);
+        const bool afterWord = !played.isEmpty() && played.last().startsWith(QLatin1String("word"));
+        const int to = afterWord ? UtteranceWatch::nextWordEnd(text, waitsFrom) : text.size();
+        const int expected = UtteranceWatch::patience(text, waitsFrom, 100, to);
         // The timer counts down from its start: a little less than the patience by now.
         QVERIFY2(engine.waiting() <= expected && engine.waiting() > expected - 1000,
                  qPrintable(QStringLiteral("%1 of %2").arg(engine.waiting()).arg(expected)));

@@ -34,29 +34,50 @@ UtteranceWatch::UtteranceWatch(QObject* p_Parent) : QObject(p_Parent), m_Timer(n
 
 int UtteranceWatch::patience(const QString& p_Text, int p_From, int p_Rate)
 {
-    const int left = qMax(0, int(p_Text.size()) - qBound(0, p_From, int(p_Text.size())));
+    return patience(p_Text, p_From, p_Rate, int(p_Text.size()));
+}
+
+int UtteranceWatch::patience(const QString& p_Text, int p_From, int p_Rate, int p_To)
+{
+    const int size = int(p_Text.size());
+    const int from = qBound(0, p_From, size);
+    const int left = qMax(0, qBound(0, p_To, size) - from);
     const double pace = SlowCharactersPerSecond * std::max(p_Rate, SlowestRate) / 100.0;
     const double seconds = Margin * left / pace;
     return StartAllowance + int(seconds * 1000.0);
+}
+
+int UtteranceWatch::nextWordEnd(const QString& p_Text, int p_From)
+{
+    const int size = int(p_Text.size());
+    int at = qBound(0, p_From, size);
+    // The rest of the word reached, the white space after it, then the next word.
+    while (at < size && !p_Text.at(at).isSpace())
+        ++at;
+    while (at < size && p_Text.at(at).isSpace())
+        ++at;
+    while (at < size && !p_Text.at(at).isSpace())
+        ++at;
+    return at;
 }
 
 void UtteranceWatch::start(const QString& p_Text, int p_Rate)
 {
     m_Text = p_Text;
     m_Rate = p_Rate;
-    wait(0);
+    wait(0, int(p_Text.size()));
 }
 
 void UtteranceWatch::begun()
 {
     if (m_Timer->isActive())
-        wait(0);
+        wait(0, int(m_Text.size()));
 }
 
 void UtteranceWatch::reached(int p_Position)
 {
     if (m_Timer->isActive())
-        wait(p_Position);
+        wait(p_Position, nextWordEnd(m_Text, p_Position));
 }
 
 void UtteranceWatch::end()
@@ -75,7 +96,7 @@ int UtteranceWatch::remaining() const
     return m_Timer->isActive() ? m_Timer->remainingTime() : -1;
 }
 
-void UtteranceWatch::wait(int p_From)
+void UtteranceWatch::wait(int p_From, int p_To)
 {
-    m_Timer->start(patience(m_Text, p_From, m_Rate));
+    m_Timer->start(patience(m_Text, p_From, m_Rate, p_To));
 }

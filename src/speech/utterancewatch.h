@@ -7,8 +7,10 @@
 class QTimer;
 
 // Watches an utterance from its hand-over to its end, and says when that end is overdue by so
-// much that whatever speaks it must have stopped answering. Every sign of life (the voice began,
-// it reached a word) starts the wait again, from what is left of the text.
+// much that whatever speaks it must have stopped answering. Every sign of life starts the wait
+// again: from the voice's start, for the whole text; from a word it reached, for that word and
+// the next only, since a voice that tells its words tells the next one soon, however long the
+// verse.
 class UtteranceWatch : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,11 @@ public:
     // at p_Rate percent of a voice's normal rate, before the speaker is taken to have stopped
     // answering.
     static int patience(const QString& p_Text, int p_From, int p_Rate);
+    // The same for the part of p_Text from p_From up to p_To.
+    static int patience(const QString& p_Text, int p_From, int p_Rate, int p_To);
+    // Where the word after the one at p_From ends: what a voice that reached p_From says before
+    // it tells its next word.
+    static int nextWordEnd(const QString& p_Text, int p_From);
 
     // p_Text was handed over, to be spoken at p_Rate percent.
     void start(const QString& p_Text, int p_Rate);
@@ -36,7 +43,7 @@ signals:
     void overdue();
 
 private:
-    void wait(int p_From);
+    void wait(int p_From, int p_To);
 
     QTimer* m_Timer;
     QString m_Text;
