@@ -18,7 +18,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from ocr import find_line, name_pattern, normalise, read_lines  # noqa: E402
-from xsession import Failure, XServer, wait_for  # noqa: E402
+from xsession import Failure, XServer, report_failure, wait_for  # noqa: E402
 
 # Window coordinates of what the form places at fixed spots. The tool buttons sit on the top
 # edge; the arrow buttons sit at the two ends of the right page's bottom row, on the same line
@@ -356,12 +356,7 @@ def main(argv):
             for step in STEPS:
                 step(session)
         except Failure as failure:
-            print("FAILED: %s" % failure, file=sys.stderr)
-            print("screenshots: %s" % shots, file=sys.stderr)
-            stop(proc)
-            err = proc.stderr.read().strip()
-            if err:
-                print("the program's error output:\n" + err, file=sys.stderr)
+            report_failure(failure, proc, shots)
             return 1
         finally:
             stop(proc)

@@ -17,7 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from xsession import Failure, XServer, end_process, wait_for  # noqa: E402
+from xsession import Failure, XServer, end_process, report_failure, wait_for  # noqa: E402
 
 # The exit tab on the window's top edge and a free spot of the right page, in window
 # coordinates.
@@ -74,11 +74,7 @@ def main(argv):
             if status != 0:
                 raise Failure("the program ended with status %d, not 0" % status)
         except Failure as failure:
-            print("FAILED: %s" % failure, file=sys.stderr)
-            end_process(proc)
-            err = proc.stderr.read().strip()
-            if err:
-                print("the program's error output:\n" + err, file=sys.stderr)
+            report_failure(failure, proc)
             return 1
         finally:
             end_process(proc)

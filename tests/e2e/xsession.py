@@ -6,6 +6,7 @@ seen and driven exactly as a person at the screen would see and drive it.
 
 import os
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -38,6 +39,17 @@ def end_process(proc, grace=5):
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.wait()
+
+
+def report_failure(failure, proc, shots=None):
+    """Says why a test failed, with the program's error output, once the program has ended."""
+    print("FAILED: %s" % failure, file=sys.stderr)
+    if shots:
+        print("screenshots: %s" % shots, file=sys.stderr)
+    end_process(proc)
+    err = proc.stderr.read().strip()
+    if err:
+        print("the program's error output:\n" + err, file=sys.stderr)
 
 
 class XServer:
