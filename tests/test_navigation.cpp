@@ -120,25 +120,7 @@ QStringList TestNavigation::menuOf(QWidget* p_Target, QContextMenuEvent* p_Event
                                    const QString& p_Choose)
 {
     QStringList entries;
-    QTimer::singleShot(0, this, [&entries, p_Choose]() {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        QAction* chosen = nullptr;
-        for (QAction* each : menu->actions()) {
-            if (each->isSeparator())
-                continue;
-            entries << each->text();
-            if (each->text() == p_Choose)
-                chosen = each;
-        }
-        if (chosen) {
-            menu->setActiveAction(chosen);
-            QTest::keyClick(menu, Qt::Key_Return);
-        } else {
-            menu->close();
-        }
-    });
+    answerNextMenu(this, &entries, p_Choose);
     QApplication::sendEvent(p_Target, p_Event);
     return entries;
 }

@@ -177,27 +177,11 @@ QStringList TestReadAloud::pickFromMenu(QWidget* p_Widget, const QString& p_Entr
                                         QString* p_Tip)
 {
     QStringList entries;
-    QTimer::singleShot(0, this, [&]() {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        QAction* picked = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator())
-                continue;
-            entries << action->text();
-            if (action->text() == p_Entry)
-                picked = action;
-        }
-        if (picked && p_Enabled)
-            *p_Enabled = picked->isEnabled();
-        if (picked && p_Tip)
-            *p_Tip = picked->toolTip();
-        if (picked && picked->isEnabled())
-            menu->setActiveAction(picked);
-        else
-            menu->setActiveAction(nullptr);
-        QTest::keyClick(menu, picked && picked->isEnabled() ? Qt::Key_Return : Qt::Key_Escape);
+    answerNextMenu(this, &entries, p_Entry, [p_Enabled, p_Tip](const QAction* p_Picked) {
+        if (p_Picked && p_Enabled)
+            *p_Enabled = p_Picked->isEnabled();
+        if (p_Picked && p_Tip)
+            *p_Tip = p_Picked->toolTip();
     });
     p_Widget->setFocus();
     QTest::keyClick(p_Widget, Qt::Key_F10, Qt::ShiftModifier);

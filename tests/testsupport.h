@@ -8,12 +8,19 @@
 #include "ui_mainwindow.h"
 #include "versesearch.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QMetaObject>
 #include <QResource>
 #include <QSignalSpy>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
 
 // The compiled-in resource collection, so that tests can take it away and put it back.
 int qInitResources_quorvane();
@@ -35,6 +42,34 @@ public:
 private:
     MainWindow& m_Window;
 };
+
+// Answers the menu that the next event opens, once it is up: the texts of its entries go to
+// p_Entries (separators left out), and the entry named p_Choose is taken from the keyboard where
+// the menu has it enabled; else the menu is left with Escape. p_Seen, where given, is shown the
+// entry named before it is taken, enabled or not (none where the menu lacks it): the menu's own
+// entries go with the menu. Nothing happens where no menu opens.
+inline void answerNextMenu(QObject* p_Context, QStringList* p_Entries, const QString& p_Choose,
+                           std::function<void(const QAction*)> p_Seen = {})
+{
+    QTimer::singleShot(0, p_Context, [p_Entries, p_Choose, p_Seen]() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* found = nullptr;
+        for (QAction* each : menu->actions()) {
+            if (each->isSeparator())
+                continue;
+            p_Entries->append(each->text());
+            if (each->text() == p_Choose)
+                found = each;
+        }
+        if (p_Seen)
+            p_Seen(found);
+        const bool take = found && found->isEnabled();
+        menu->setActiveAction(take ? found : nullptr);
+        QTest::keyClick(menu, take ? Qt::Key_Return : Qt::Key_Escape);
+    });
+}
 
 // Waits for the search started last in p_Window to send finished(), its tree complete; false if
 // that takes longer than p_Timeout ms. The tree is emptied when a search starts and the engine's
